@@ -1,0 +1,24 @@
+#pragma once
+// The whole program as the host sees it: the field Form1, the module Module1,
+// their handlers and the field's design table.
+#include "field/form1.h"
+#include "game/module1.h"
+#include "host/forms_host.h"
+
+namespace tumblewick {
+
+class Program {
+public:
+    explicit Program(host::FormsHost& host);
+    host::ProgramDescription Description();
+
+    Module1& module1() { return module1_; }
+    Form1& form1() { return form1_; }
+
+private:
+    host::FormsHost& host_;
+    Module1 module1_;
+    Form1 form1_;
+};
+
+}  // namespace tumblewick

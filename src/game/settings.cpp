@@ -1,0 +1,9 @@
+#include "game/settings.h"
+
+namespace tumblewick {
+
+std::string PictureFolder(host::FormsHost& host) {
+    return host.AppPath() + "/" + TUMBLEWICK_PICTURE_FOLDER;
+}
+
+}  // namespace tumblewick

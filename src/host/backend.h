@@ -1,0 +1,61 @@
+#pragma once
+// What the host needs from the world under it. The Qt backend is the real
+// one; the simulated backend runs the same game on a virtual clock.
+#include <string>
+#include <string_view>
+
+#include "host/design.h"
+#include "host/form.h"
+#include "host/numbers.h"
+#include "host/picture.h"
+
+namespace host {
+
+// Buttons and answers of a message box.
+inline constexpr int kOkOnly = 0;
+inline constexpr int kYesNo = 4;
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+struct MessageBoxRequest {
+    std::string text;
+    int buttons = kOkOnly;
+    std::string title;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // A monotonic clock in milliseconds; the host subtracts the time that
+    // message boxes wait to get the time timers run on.
+    virtual double MonotonicMs() = 0;
+
+    // Modal: waits for the player and returns kAnswerOk, kAnswerYes or kAnswerNo.
+    virtual int ShowMessageBox(const MessageBoxRequest& box) = 0;
+
+    // A Single in [0, 1), never 1.
+    virtual Single NextRandom() = 0;
+    virtual void ReseedFromClock() = 0;
+
+    // An empty picture, with *error set to one line, when the file cannot be read.
+    virtual Picture LoadPictureFile(const std::string& path, std::string* error) = 0;
+    virtual Picture DesignPictureOf(DesignPicture which) = 0;
+
+    virtual Single ScreenWidthTwips() = 0;
+    virtual Single ScreenHeightTwips() = 0;
+    virtual std::string AppPath() = 0;  // the folder holding the executable
+
+    // The field's window: made when the field loads (hidden), shown, gone.
+    virtual void FieldLoaded(const Form&) {}
+    virtual void FieldShown(const Form& form) = 0;
+    virtual void FieldUnloaded() = 0;
+    // After every handler: the screen catches up and the next timer is booked.
+    virtual void AfterDispatch() = 0;
+    virtual void ProgramEnded(int exitStatus) = 0;
+
+    virtual void Warn(std::string_view line) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,164 @@
+#include "host/forms_host.h"
+
+#include <exception>
+
+namespace host {
+
+// ---- the field's lifecycle ----
+
+Form& FormsHost::Field() {
+    if (!field_) LoadField();
+    return *field_;
+}
+
+void FormsHost::LoadField() {
+    if (field_) return;
+    field_ = program_.buildField(*this);
+    field_->FinishPlacing();
+    backend_.FieldLoaded(*field_);
+    if (program_.load) program_.load();
+}
+
+void FormsHost::ShowField() {
+    Form& field = Field();
+    field.Visible = true;
+    backend_.FieldShown(field);
+}
+
+void FormsHost::UnloadField() {
+    if (!field_) return;
+    backend_.FieldUnloaded();
+    field_.reset();
+}
+
+void FormsHost::End() { throw ProgramEnd{}; }
+
+void FormsHost::Finish(int exitStatus) {
+    UnloadField();
+    ended_ = true;
+    exitStatus_ = exitStatus;
+    backend_.ProgramEnded(exitStatus);
+}
+
+// ---- services ----
+
+int FormsHost::MsgBox(std::string_view text, int buttons, std::string_view title) {
+    // While a box waits nothing ticks, and the wait does not count toward any
+    // timer's interval: a field loaded behind a box starts its countdown when
+    // the box closes.
+    const double before = backend_.MonotonicMs();
+    const int answer = backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
+    boxWaitMs_ += backend_.MonotonicMs() - before;
+    // The player closed the window while the box waited: that ends the game
+    // here, before the handler takes another step.
+    if (closeRequested_) End();
+    return answer;
+}
+
+Picture FormsHost::LoadPicture(const std::string& path) {
+    std::string error;
+    Picture picture = backend_.LoadPictureFile(path, &error);
+    if (picture.IsEmpty())
+        backend_.Warn("tumblewick: cannot read picture " + path + (error.empty() ? "" : ": " + error));
+    return picture;
+}
+
+// ---- events ----
+
+template <class Handler>
+void FormsHost::Dispatch(Handler&& handler) {
+    if (ended_ || busy_) return;  // one handler at a time, never re-entered
+    busy_ = true;
+    try {
+        handler();
+    } catch (const ProgramEnd&) {
+        busy_ = false;
+        Finish(0);
+        return;
+    } catch (const std::exception& e) {
+        busy_ = false;
+        backend_.Warn(std::string("tumblewick: internal error: ") + e.what());
+        Finish(1);
+        return;
+    }
+    busy_ = false;
+    if (closeRequested_) {
+        Finish(0);
+        return;
+    }
+    backend_.AfterDispatch();
+}
+
+void FormsHost::Start(ProgramDescription program) {
+    program_ = std::move(program);
+    Dispatch([this] {
+        LoadField();
+        ShowField();
+    });
+}
+
+double FormsHost::PlayNowMs() const {
+    return const_cast<Backend&>(backend_).MonotonicMs() - boxWaitMs_;
+}
+
+std::optional<double> FormsHost::NextTimerDueMs() const {
+    if (!field_ || ended_) return std::nullopt;
+    std::optional<double> next;
+    for (const auto& slot : field_->Timers()) {
+        if (!slot.timer->Enabled || slot.timer->Interval <= 0) continue;
+        if (!next || slot.timer->DueMs() < *next) next = slot.timer->DueMs();
+    }
+    return next;
+}
+
+const std::function<void()>* FormsHost::TimerHandlerFor(std::string_view timer) const {
+    for (const auto& t : program_.timers)
+        if (t.timer == timer) return &t.handler;
+    return nullptr;
+}
+
+void FormsHost::RunDueTimers() {
+    while (!busy_ && !ended_ && field_) {
+        // The earliest due timer goes first; on a tie, the one the design
+        // lists first.
+        Timer* next = nullptr;
+        std::string_view name;
+        for (const auto& slot : field_->Timers()) {
+            Timer& t = *slot.timer;
+            if (!t.Enabled || t.Interval <= 0) continue;
+            if (!next || t.DueMs() < next->DueMs()) {
+                next = &t;
+                name = slot.name;
+            }
+        }
+        const double now = PlayNowMs();
+        if (!next || next->DueMs() > now) return;
+        // A machine that stalled for longer than an interval gets one tick,
+        // not a burst of them.
+        const double firedAt = now - next->DueMs() >= next->Interval ? now : next->DueMs();
+        next->ScheduleNextAfter(firedAt);
+        // The handler may unload the field, and this timer with it.
+        if (const auto* handler = TimerHandlerFor(name)) Dispatch(*handler);
+    }
+}
+
+void FormsHost::KeyDown(Integer keyCode, Integer shift) {
+    if (!field_ || !field_->Visible || !field_->KeyPreview || !program_.keyDown) return;
+    Dispatch([&] { program_.keyDown(keyCode, shift); });
+}
+
+void FormsHost::KeyPress(Integer keyAscii) {
+    if (!field_ || !field_->Visible || !field_->KeyPreview || !program_.keyPress) return;
+    Dispatch([&] { program_.keyPress(keyAscii); });
+}
+
+void FormsHost::CloseRequested() {
+    if (ended_) return;
+    if (busy_) {
+        closeRequested_ = true;  // the running handler ends at its next box
+        return;
+    }
+    Finish(0);
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#pragma once
+// The number kinds the game is written in, and the host's arithmetic on them.
+#include <cmath>
+#include <cstdint>
+
+namespace host {
+
+using Integer = std::int16_t;  // a 16-bit signed whole number
+using Single = float;          // positions and sizes, in twips
+
+// Flags are Integers holding exactly one of these.
+inline constexpr Integer True = -1;
+inline constexpr Integer False = 0;
+
+inline double Floor(double x) { return std::floor(x); }
+
+// Nearest Integer with halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+inline Integer RoundToInteger(double x) {
+    return static_cast<Integer>(std::nearbyint(x));
+}
+
+// Every position and size is held on whole twips, halves to even, so the
+// centred man at 1822.5 reads back 1822 and lines up with the middle bin;
+// one lane step from there lands on 322 and 3322, the other two bins.
+inline Single HoldOnGrid(double twips) {
+    return static_cast<Single>(std::nearbyint(twips));
+}
+
+}  // namespace host

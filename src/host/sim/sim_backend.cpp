@@ -1,0 +1,114 @@
+#include "host/sim/sim_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace host::sim {
+
+SimBackend::SimBackend() { random_.Seed(baseSeed_); }
+
+void SimBackend::Advance(double ms) {
+    if (!host_) throw std::logic_error("SimBackend::Advance: no host attached");
+    const double target = host_->PlayNowMs() + ms;
+    for (;;) {
+        const auto due = host_->NextTimerDueMs();
+        if (!due || *due > target) break;
+        // Move the clock so that play time stands at the due time.
+        nowMs_ += std::max(0.0, *due - host_->PlayNowMs());
+        host_->RunDueTimers();
+        if (host_->Ended()) return;
+    }
+    nowMs_ += std::max(0.0, target - host_->PlayNowMs());
+}
+
+bool SimBackend::AdvanceUntil(const std::function<bool()>& done, double limitMs) {
+    if (!host_) throw std::logic_error("SimBackend::AdvanceUntil: no host attached");
+    const double limit = host_->PlayNowMs() + limitMs;
+    while (!done()) {
+        if (host_->Ended()) return false;
+        const auto due = host_->NextTimerDueMs();
+        if (!due || *due > limit) return false;
+        nowMs_ += std::max(0.0, *due - host_->PlayNowMs());
+        host_->RunDueTimers();
+    }
+    return true;
+}
+
+void SimBackend::ScriptAnswers(std::initializer_list<int> answers) {
+    answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+int SimBackend::ShowMessageBox(const MessageBoxRequest& box) {
+    const bool fieldVisible = host_ && host_->LoadedField() && host_->LoadedField()->Visible;
+    const double playMs = host_ ? host_->PlayNowMs() : nowMs_;
+    if (onBox) onBox(box);
+    int answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    } else if (answerer) {
+        answer = answerer(box);
+    } else {
+        throw std::logic_error("unanswered message box: " + box.text);
+    }
+    nowMs_ += boxWaitMs;
+    boxes_.push_back({box, answer, playMs, fieldVisible});
+    return answer;
+}
+
+void SimBackend::ScriptDraws(std::initializer_list<Single> draws) {
+    draws_.insert(draws_.end(), draws.begin(), draws.end());
+}
+
+Single SimBackend::NextRandom() {
+    ++drawsTaken_;
+    if (!draws_.empty()) {
+        const Single r = draws_.front();
+        draws_.pop_front();
+        return r;
+    }
+    return random_.Next();
+}
+
+void SimBackend::ReseedFromClock() {
+    // The virtual clock is the seed, mixed with the test's own seed, so a
+    // seeded run repeats exactly.
+    ++reseeds_;
+    random_.Seed(baseSeed_ ^ (static_cast<std::uint64_t>(nowMs_ * 1000.0) + 0x9e37ULL * reseeds_));
+}
+
+// Reads just enough of a BMP to know it is one and how big it is.
+Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "no such file";
+        return {};
+    }
+    unsigned char header[30] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto le32 = [&](int at) {
+        std::int32_t v;
+        std::memcpy(&v, header + at, 4);
+        return v;
+    };
+    if (in.gcount() < 30 || header[0] != 'B' || header[1] != 'M' || le32(18) <= 0 || le32(22) == 0) {
+        if (error) *error = "not a readable bitmap";
+        return {};
+    }
+    const std::int32_t height = le32(22);
+    return Picture{le32(18), height < 0 ? -height : height, path, nullptr};
+}
+
+Picture SimBackend::DesignPictureOf(DesignPicture which) {
+    switch (which) {
+    case DesignPicture::Man: return {69, 110, "design:man", nullptr};
+    case DesignPicture::ClosedBin: return {69, 112, "design:closed bin", nullptr};
+    case DesignPicture::OpenBin: return {69, 55, "design:open bin", nullptr};
+    case DesignPicture::None: break;
+    }
+    return {};
+}
+
+}  // namespace host::sim

@@ -1,0 +1,97 @@
+#pragma once
+// A backend with no display: a virtual clock that the caller advances,
+// message boxes answered from a script (every box is logged), random draws
+// scripted or seeded, and picture files read for their size only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/forms_host.h"
+#include "host/random_source.h"
+
+namespace host::sim {
+
+class SimBackend final : public Backend {
+public:
+    struct ShownBox {
+        MessageBoxRequest request;
+        int answer;
+        double playMs;      // the play clock when it was shown
+        bool fieldVisible;  // whether a field was on screen behind it
+    };
+
+    SimBackend();
+
+    // The host to drive; the sim keeps no other tie to it.
+    void Attach(FormsHost& host) { host_ = &host; }
+
+    // ---- the virtual clock ----
+    // Runs every timer that falls due in the next `ms` of play, in order.
+    void Advance(double ms);
+    // Advances until `done` holds or `limitMs` of play has passed; true if it held.
+    bool AdvanceUntil(const std::function<bool()>& done, double limitMs);
+    double NowMs() const { return nowMs_; }
+
+    // ---- message boxes ----
+    // Scripted answers are used first, in order; then `answerer`, if set.
+    // A box with nothing to answer it is a fault of the test: it throws.
+    void ScriptAnswers(std::initializer_list<int> answers);
+    std::function<int(const MessageBoxRequest&)> answerer;
+    double boxWaitMs = 0;  // how long the player takes over each box
+    const std::vector<ShownBox>& Boxes() const { return boxes_; }
+    void ClearBoxes() { boxes_.clear(); }
+    std::function<void(const MessageBoxRequest&)> onBox;  // a peek while the box waits
+
+    // ---- random numbers ----
+    void ScriptDraws(std::initializer_list<Single> draws);
+    void Seed(std::uint64_t seed) { baseSeed_ = seed; random_.Seed(seed); }
+    std::uint64_t DrawsTaken() const { return drawsTaken_; }
+    int Reseeds() const { return reseeds_; }
+
+    // ---- the world ----
+    Single screenWidthTwips = 1920 * 15;
+    Single screenHeightTwips = 1080 * 15;
+    std::string appPath = ".";
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    int Shows() const { return shows_; }
+    int Unloads() const { return unloads_; }
+    bool ProgramHasEnded() const { return ended_; }
+    int ExitStatus() const { return exitStatus_; }
+
+    // Backend
+    double MonotonicMs() override { return nowMs_; }
+    int ShowMessageBox(const MessageBoxRequest& box) override;
+    Single NextRandom() override;
+    void ReseedFromClock() override;
+    Picture LoadPictureFile(const std::string& path, std::string* error) override;
+    Picture DesignPictureOf(DesignPicture which) override;
+    Single ScreenWidthTwips() override { return screenWidthTwips; }
+    Single ScreenHeightTwips() override { return screenHeightTwips; }
+    std::string AppPath() override { return appPath; }
+    void FieldShown(const Form&) override { ++shows_; }
+    void FieldUnloaded() override { ++unloads_; }
+    void AfterDispatch() override {}
+    void ProgramEnded(int exitStatus) override { ended_ = true; exitStatus_ = exitStatus; }
+    void Warn(std::string_view line) override { warnings_.emplace_back(line); }
+
+private:
+    FormsHost* host_ = nullptr;
+    double nowMs_ = 0;
+    std::deque<int> answers_;
+    std::vector<ShownBox> boxes_;
+    std::deque<Single> draws_;
+    RandomSource random_;
+    std::uint64_t baseSeed_ = 1;
+    std::uint64_t drawsTaken_ = 0;
+    int reseeds_ = 0;
+    std::vector<std::string> warnings_;
+    int shows_ = 0;
+    int unloads_ = 0;
+    bool ended_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace host::sim
