@@ -1,11 +1,17 @@
 #pragma once
 // The whole game on the simulated backend: a virtual clock, scripted boxes
 // and draws, no display. A test builds one, starts it and plays.
+#include <string>
+#include <vector>
+
 #include "field/program.h"
 #include "host/forms_host.h"
 #include "host/sim/sim_backend.h"
 
 struct SimGame {
+    enum Lane { LeftLane, MiddleLane, RightLane };
+    static constexpr host::Single kLaneLeft[3] = {322, 1822, 3322};
+
     host::sim::SimBackend sim;
     host::FormsHost host{sim};
     tumblewick::Program program{host};
@@ -20,4 +26,37 @@ struct SimGame {
     }
     const tumblewick::Form1Controls& f() const { return *field(); }
     bool ended() const { return host.Ended(); }
+
+    void AnswerEveryBox(int answer) {
+        sim.answerer = [answer](const host::MessageBoxRequest&) { return answer; };
+    }
+
+    // Runs the clock to a millisecond before the reveal, and scripts the
+    // reveal's draws so that the open bin lands in `open`. The reveal runs
+    // before the star tick that falls due with it, so it takes these draws.
+    void ScriptRevealWithOpenBinIn(Lane open) {
+        sim.Advance(f().tmrShow.DueMs() - host.PlayNowMs() - 1);
+        // Draws naming bins 1, 2 and 3 (1 is the open bin), dealt left to right.
+        constexpr host::Single bin1 = 0.1f, bin2 = 0.5f, bin3 = 0.9f;
+        switch (open) {
+        case LeftLane: sim.ScriptDraws({bin1, bin2, bin3}); break;
+        case MiddleLane: sim.ScriptDraws({bin2, bin1, bin3}); break;
+        case RightLane: sim.ScriptDraws({bin2, bin3, bin1}); break;
+        }
+    }
+
+    // Plays out the rest of the round, up to the next round's field (or the end).
+    void PlayToLanding() {
+        const int loadsBefore = sim.Loads();
+        sim.AdvanceUntil([&] { return ended() || sim.Loads() != loadsBefore; }, 60'000);
+    }
+
+    void Press(host::Integer keyCode) { host.KeyDown(keyCode, 0); }
+    void Type(char c) { host.KeyPress(static_cast<host::Integer>(c)); }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& b : sim.Boxes()) texts.push_back(b.request.text);
+        return texts;
+    }
 };

@@ -11,6 +11,7 @@ SimBackend::SimBackend() { random_.Seed(baseSeed_); }
 
 void SimBackend::Advance(double ms) {
     if (!host_) throw std::logic_error("SimBackend::Advance: no host attached");
+    if (host_->Busy()) throw std::logic_error("SimBackend::Advance: the clock cannot run inside a handler");
     const double target = host_->PlayNowMs() + ms;
     for (;;) {
         const auto due = host_->NextTimerDueMs();
@@ -25,6 +26,7 @@ void SimBackend::Advance(double ms) {
 
 bool SimBackend::AdvanceUntil(const std::function<bool()>& done, double limitMs) {
     if (!host_) throw std::logic_error("SimBackend::AdvanceUntil: no host attached");
+    if (host_->Busy()) throw std::logic_error("SimBackend::AdvanceUntil: the clock cannot run inside a handler");
     const double limit = host_->PlayNowMs() + limitMs;
     while (!done()) {
         if (host_->Ended()) return false;

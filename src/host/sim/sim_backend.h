@@ -34,6 +34,8 @@ public:
     // Advances until `done` holds or `limitMs` of play has passed; true if it held.
     bool AdvanceUntil(const std::function<bool()>& done, double limitMs);
     double NowMs() const { return nowMs_; }
+    // Time that passes inside a handler, with no timer run meanwhile.
+    void Spend(double ms) { nowMs_ += ms; }
 
     // ---- message boxes ----
     // Scripted answers are used first, in order; then `answerer`, if set.
@@ -56,6 +58,7 @@ public:
     Single screenHeightTwips = 1080 * 15;
     std::string appPath = ".";
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    int Loads() const { return loads_; }
     int Shows() const { return shows_; }
     int Unloads() const { return unloads_; }
     bool ProgramHasEnded() const { return ended_; }
@@ -71,6 +74,7 @@ public:
     Single ScreenWidthTwips() override { return screenWidthTwips; }
     Single ScreenHeightTwips() override { return screenHeightTwips; }
     std::string AppPath() override { return appPath; }
+    void FieldLoaded(const Form&) override { ++loads_; }
     void FieldShown(const Form&) override { ++shows_; }
     void FieldUnloaded() override { ++unloads_; }
     void AfterDispatch() override {}
@@ -88,6 +92,7 @@ private:
     std::uint64_t drawsTaken_ = 0;
     int reseeds_ = 0;
     std::vector<std::string> warnings_;
+    int loads_ = 0;
     int shows_ = 0;
     int unloads_ = 0;
     bool ended_ = false;

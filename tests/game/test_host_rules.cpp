@@ -1,0 +1,290 @@
+// The forms host's own rules, on a small window of our own and the simulated
+// backend: the position grid, numbers, the field's lifecycle, timers, one
+// handler at a time, and End.
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/forms_host.h"
+#include "host/random_source.h"
+#include "host/sim/sim_backend.h"
+
+namespace {
+
+const host::WindowDesign kWindow{.caption = "Test", .scaleWidth = 1500, .scaleHeight = 1500,
+                                 .outerWidth = 1590, .outerHeight = 1875};
+const host::ControlDesign kSlow{.name = "tmrSlow", .kind = host::ControlKind::Timer, .interval = 500};
+const host::ControlDesign kFast{.name = "tmrFast", .kind = host::ControlKind::Timer, .interval = 100,
+                                .enabled = false};
+const host::ControlDesign kBox{.name = "imgBox", .kind = host::ControlKind::Image,
+                               .left = 10, .top = 20, .width = 30, .height = 40};
+
+class TestForm final : public host::Form {
+public:
+    explicit TestForm(host::FormsHost& host) : host::Form(kWindow), tmrSlow(host), tmrFast(host) {
+        Place(tmrSlow, kSlow);
+        Place(tmrFast, kFast);
+        Place(imgBox, kBox, host::Picture{});
+    }
+    host::Timer tmrSlow, tmrFast;
+    host::Image imgBox;
+};
+
+// A program made of lambdas that log what ran, with hooks a test can set.
+struct TestProgram {
+    host::sim::SimBackend sim;
+    host::FormsHost host{sim};
+    std::vector<std::string> log;
+    std::function<void()> onSlow, onFast, onLoad;
+    std::function<void(host::Integer)> onKey;
+
+    TestProgram() {
+        sim.Attach(host);
+        sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
+    }
+    TestForm& form() { return static_cast<TestForm&>(host.Field()); }
+    void Start() {
+        host::ProgramDescription d;
+        d.buildField = [](host::FormsHost& h) { return std::make_unique<TestForm>(h); };
+        d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
+        d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
+        d.timers = {{"tmrSlow", [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); }},
+                    {"tmrFast", [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); }}};
+        host.Start(std::move(d));
+    }
+    std::string Now() const { return std::to_string(static_cast<int>(host.PlayNowMs())); }
+};
+
+}  // namespace
+
+class HostRules : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_are_held_on_whole_twips_halves_to_even_data() {
+        QTest::addColumn<double>("written");
+        QTest::addColumn<float>("held");
+        QTest::newRow("centred man") << 1822.5 << 1822.0f;
+        QTest::newRow("left lane") << 322.5 << 322.0f;
+        QTest::newRow("right lane") << 3322.5 << 3322.0f;
+        QTest::newRow("odd half goes up") << 1823.5 << 1824.0f;
+        QTest::newRow("below a half") << 1822.49 << 1822.0f;
+        QTest::newRow("above a half") << 1822.51 << 1823.0f;
+        QTest::newRow("negative half") << -2.5 << -2.0f;
+    }
+    void positions_are_held_on_whole_twips_halves_to_even() {
+        QFETCH(double, written);
+        QFETCH(float, held);
+        host::Twips t;
+        t = written;
+        QCOMPARE(static_cast<float>(t), held);
+    }
+
+    void a_lane_step_from_a_held_lane_reaches_the_next_lane() {
+        host::Twips left;
+        left = (4680.0f - 1035.0f) / 2.0;
+        left = host::Single(left - 1500.0f);
+        QCOMPARE(static_cast<float>(left), 322.0f);
+        left = host::Single(left + 1500.0f);
+        left = host::Single(left + 1500.0f);
+        QCOMPARE(static_cast<float>(left), 3322.0f);
+    }
+
+    void rounding_to_an_integer_goes_to_even_and_floor_goes_down() {
+        QCOMPARE(host::RoundToInteger(0.5), host::Integer(0));
+        QCOMPARE(host::RoundToInteger(1.5), host::Integer(2));
+        QCOMPARE(host::RoundToInteger(2.5), host::Integer(2));
+        QCOMPARE(host::RoundToInteger(-1.5), host::Integer(-2));
+        QCOMPARE(host::RoundToInteger(2.6), host::Integer(3));
+        QCOMPARE(host::Floor(3.999999), 3.0);
+        QCOMPARE(host::Floor(-0.25), -1.0);
+    }
+
+    void random_draws_stay_in_zero_to_one_and_spread_evenly() {
+        host::RandomSource r(12345);
+        double sum = 0;
+        float lo = 1, hi = 0;
+        constexpr int n = 1'000'000;
+        for (int i = 0; i < n; ++i) {
+            const float x = r.Next();
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            sum += x;
+        }
+        QVERIFY(lo >= 0.0f);
+        QVERIFY(hi < 1.0f);
+        QVERIFY(hi * 3.0 + 1.0 < 4.0);  // a bin draw can never come out as 4
+        QVERIFY(qAbs(sum / n - 0.5) < 0.002);
+        // Two seeds give two different streams; one seed repeats itself.
+        host::RandomSource a(1), b(2), c(1);
+        QVERIFY(a.Next() != b.Next());
+        a.Seed(1);
+        QCOMPARE(a.Next(), c.Next());
+    }
+
+    void load_builds_hidden_runs_load_once_and_touching_an_unloaded_field_loads_it() {
+        TestProgram p;
+        p.Start();
+        QCOMPARE(p.log, std::vector<std::string>{"load@0"});
+        QVERIFY(p.host.LoadedField()->Visible);
+        p.host.RunEvent([&] {
+            p.host.LoadField();  // already loaded: nothing happens
+            p.form().imgBox.Left = 999;
+            p.host.UnloadField();
+            QVERIFY(!p.host.LoadedField());
+            p.log.push_back("after unload");  // the handler runs on
+            QCOMPARE(static_cast<float>(p.form().imgBox.Left), 10.0f);  // reloaded from the design
+            QVERIFY(!p.host.LoadedField()->Visible);
+        });
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "after unload", "load@0"}));
+        QCOMPARE(p.sim.Loads(), 2);
+        QCOMPARE(p.sim.Unloads(), 1);
+        QCOMPARE(p.sim.Shows(), 1);
+    }
+
+    void timers_tick_every_interval_and_enabling_starts_a_full_one() {
+        TestProgram p;
+        p.Start();
+        p.sim.Advance(1200);
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "slow@1000"}));
+        p.log.clear();
+        p.sim.Advance(50);  // now 1250
+        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        p.sim.Advance(200);  // to 1450
+        QCOMPARE(p.log, (std::vector<std::string>{"fast@1350", "fast@1450"}));
+        p.log.clear();
+        // Switching on a timer that is on changes nothing; off then on restarts it.
+        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        p.sim.Advance(20);  // 1470
+        p.host.RunEvent([&] { p.form().tmrFast.Enabled = false; p.form().tmrFast.Enabled = true; });
+        p.sim.Advance(130);  // 1600
+        QCOMPARE(p.log, (std::vector<std::string>{"slow@1500", "fast@1570"}));
+    }
+
+    void time_spent_while_a_box_waits_does_not_count() {
+        TestProgram p;
+        p.sim.boxWaitMs = 3000;
+        p.Start();
+        p.onSlow = [&] {
+            p.onSlow = nullptr;
+            p.host.MsgBox("wait", host::kOkOnly, "Test");
+        };
+        p.sim.Advance(1000);
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "slow@1000"}));
+        QCOMPARE(p.sim.NowMs(), 4000.0);  // three seconds of the clock went to the box
+    }
+
+    void a_field_loaded_behind_a_box_starts_its_timers_when_the_box_closes() {
+        TestProgram p;
+        p.sim.boxWaitMs = 2000;
+        p.Start();
+        p.host.RunEvent([&] {
+            p.host.UnloadField();
+            p.host.LoadField();
+            p.host.MsgBox("behind", host::kOkOnly, "Test");
+            p.host.ShowField();
+        });
+        p.log.clear();
+        p.sim.Advance(500);
+        QCOMPARE(p.log, std::vector<std::string>{"slow@500"});
+    }
+
+    void no_handler_runs_while_another_waits_on_a_box() {
+        TestProgram p;
+        p.Start();
+        p.onSlow = [&] {
+            p.onSlow = nullptr;
+            p.form().tmrFast.Enabled = true;
+            p.sim.Spend(300);  // the fast timer falls due while this handler runs
+            p.sim.onBox = [&](const host::MessageBoxRequest&) {
+                p.host.KeyDown(37, 0);  // the player hammers a key...
+                p.host.RunDueTimers();  // ...and the clock says a timer is due
+            };
+            p.host.MsgBox("wait", host::kOkOnly, "Test");
+            p.log.push_back("box closed");
+        };
+        p.sim.Advance(500);
+        // Only once the handler is done does the late timer fire, once, not in a burst.
+        p.sim.Advance(0);
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "box closed", "fast@800"}));
+    }
+
+    void end_stops_the_handler_at_once_and_ends_with_status_0() {
+        TestProgram p;
+        p.Start();
+        bool ranOn = false;
+        p.onSlow = [&] {
+            p.host.End();
+            ranOn = true;
+        };
+        p.sim.Advance(600);
+        QVERIFY(!ranOn);
+        QVERIFY(p.host.Ended());
+        QVERIFY(p.sim.ProgramHasEnded());
+        QCOMPARE(p.sim.ExitStatus(), 0);
+        QVERIFY(!p.host.LoadedField());
+        p.sim.Advance(1000);  // an ended program runs nothing more
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500"}));
+    }
+
+    void closing_the_window_while_a_box_waits_ends_the_game_there() {
+        TestProgram p;
+        p.Start();
+        bool ranOn = false;
+        p.onSlow = [&] {
+            p.sim.onBox = [&](const host::MessageBoxRequest&) { p.host.CloseRequested(); };
+            p.host.MsgBox("wait", host::kOkOnly, "Test");
+            ranOn = true;
+        };
+        p.sim.Advance(500);
+        QVERIFY(!ranOn);
+        QVERIFY(p.host.Ended());
+        QCOMPARE(p.host.ExitStatus(), 0);
+    }
+
+    void a_fault_inside_a_handler_ends_with_one_line_and_status_1() {
+        TestProgram p;
+        p.onLoad = [] { throw std::runtime_error("broken design"); };
+        p.Start();
+        QVERIFY(p.host.Ended());
+        QCOMPARE(p.host.ExitStatus(), 1);
+        QCOMPARE(p.sim.Warnings().size(), size_t(1));
+        QVERIFY(p.sim.Warnings()[0].find("broken design") != std::string::npos);
+    }
+
+    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << "no such file";
+        QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a readable bitmap";
+        QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "not a readable bitmap";
+    }
+    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/dancing.bmp").toStdString();
+        if (!content.isEmpty()) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        TestProgram p;
+        p.Start();
+        p.host.RunEvent([&] {
+            p.form().imgBox.SetPicture({2, 3, "before", nullptr});
+            p.form().imgBox.SetPicture(p.host.LoadPicture(path));
+        });
+        QCOMPARE(p.form().imgBox.Picture().source, std::string("before"));
+        QCOMPARE(static_cast<float>(p.form().imgBox.Width), 30.0f);
+        QCOMPARE(p.sim.Warnings().size(), size_t(1));
+        const std::string& line = p.sim.Warnings()[0];
+        QVERIFY(line.find(path) != std::string::npos);
+        QVERIFY(line.find(reason.toStdString()) != std::string::npos);
+        QVERIFY(line.find('\n') == std::string::npos);
+    }
+};
+
+QTEST_APPLESS_MAIN(HostRules)
+#include "test_host_rules.moc"
