@@ -25,6 +25,8 @@ struct SimGame {
         return static_cast<const tumblewick::Form1Controls*>(host.LoadedField());
     }
     const tumblewick::Form1Controls& f() const { return *field(); }
+    // The field to change from inside an event, as a handler would.
+    tumblewick::Form1Controls& edit() { return static_cast<tumblewick::Form1Controls&>(host.Field()); }
     bool ended() const { return host.Ended(); }
 
     void AnswerEveryBox(int answer) {

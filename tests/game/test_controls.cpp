@@ -1,0 +1,168 @@
+// The player's controls: steering between the three lanes, and the pause.
+#include <QtTest>
+
+#include "support/bmp_files.h"
+#include "support/sim_game.h"
+
+namespace {
+constexpr host::Integer kLeft = 37, kRight = 39;
+}
+
+class Controls : public QObject {
+    Q_OBJECT
+private slots:
+    void the_arrows_move_one_lane_and_stop_at_the_outer_ones_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<float>("left");
+        QTest::newRow("left") << QList<int>{kLeft} << 322.0f;
+        QTest::newRow("left, left") << QList<int>{kLeft, kLeft} << 322.0f;
+        QTest::newRow("right, right") << QList<int>{kRight, kRight} << 3322.0f;
+        QTest::newRow("left, right") << QList<int>{kLeft, kRight} << 1822.0f;
+        QTest::newRow("right, left, left") << QList<int>{kRight, kLeft, kLeft} << 322.0f;
+        QTest::newRow("held right") << QList<int>(20, kRight) << 3322.0f;
+        QTest::newRow("held left") << QList<int>(20, kLeft) << 322.0f;
+        QTest::newRow("P, up, down, space") << QList<int>{80, 38, 40, 32} << 1822.0f;
+    }
+    void the_arrows_move_one_lane_and_stop_at_the_outer_ones() {
+        QFETCH(QList<int>, keys);
+        QFETCH(float, left);
+        for (host::Integer shift : {0, 1, 2, 4}) {  // shift, control, alt: no difference
+            SimGame g;
+            g.Start();
+            for (int key : keys) g.host.KeyDown(static_cast<host::Integer>(key), shift);
+            QCOMPARE(g.f().imgBarrel.Left, left);
+            QVERIFY(g.f().tmrfall.Enabled);  // nothing else happened
+        }
+    }
+
+    void every_arrangement_can_be_won_by_steering_into_the_open_bin_data() {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("when");  // drop ticks before the man steers
+        for (int lane : {0, 1, 2})
+            for (int when : {0, 3})
+                QTest::newRow(qPrintable(QString("lane %1 after %2 ticks").arg(lane).arg(when))) << lane << when;
+    }
+    void every_arrangement_can_be_won_by_steering_into_the_open_bin() {
+        QFETCH(int, open);
+        QFETCH(int, when);
+        SimGame g;
+        g.AnswerEveryBox(host::kAnswerYes);
+        g.Start();
+        g.ScriptRevealWithOpenBinIn(static_cast<SimGame::Lane>(open));
+        g.sim.Advance(1 + 100 * when);
+        QCOMPARE(g.f().imgTrash1.Left, SimGame::kLaneLeft[open]);
+        // Steer from the middle lane to the open bin.
+        if (open == SimGame::LeftLane) g.Press(kLeft);
+        if (open == SimGame::RightLane) g.Press(kRight);
+        g.PlayToLanding();
+        QCOMPARE(g.BoxTexts().front(), std::string("Congatulations!  You win!"));
+        QCOMPARE(g.m().Level, 2);
+    }
+
+    void the_lane_the_man_has_on_the_landing_tick_decides() {
+        SimGame g;
+        PictureFolderFixture pictures;
+        g.sim.appPath = pictures.appPath();
+        g.AnswerEveryBox(host::kAnswerYes);
+        g.Start();
+        g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
+        g.sim.Advance(301);
+        g.Press(kLeft);  // away from the open bin, after three drop ticks
+        g.PlayToLanding();
+        QCOMPARE(g.BoxTexts().front(), std::string("You lost.  Play again?"));
+    }
+
+    void only_a_typed_p_pauses_data() {
+        QTest::addColumn<int>("character");
+        QTest::addColumn<bool>("pauses");
+        QTest::newRow("P") << int('P') << true;
+        QTest::newRow("p") << int('p') << true;
+        QTest::newRow("q") << int('q') << false;
+        QTest::newRow("O") << int('O') << false;
+        QTest::newRow("digit") << int('0') << false;
+        QTest::newRow("space") << int(' ') << false;
+    }
+    void only_a_typed_p_pauses() {
+        QFETCH(int, character);
+        QFETCH(bool, pauses);
+        SimGame g;
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.Start();
+        g.Type(static_cast<char>(character));
+        QCOMPARE(g.sim.Boxes().size(), size_t(pauses ? 1 : 0));
+        if (pauses) {
+            const auto& box = g.sim.Boxes()[0].request;
+            QCOMPARE(box.text, std::string("Paused.  Click ''OK'' to continue."));
+            QCOMPARE(box.buttons, host::kOkOnly);
+            QCOMPARE(box.title, std::string("Tumblewick!"));
+        }
+    }
+
+    void the_pause_covers_the_field_stops_everything_and_tidies_up() {
+        SimGame g;
+        g.Start();
+        bool looked = false;
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.sim.onBox = [&](const host::MessageBoxRequest&) {
+            const auto& f = g.f();
+            QVERIFY(f.shpPause.Visible);
+            QCOMPARE(f.shpPause.Left, 0.0f);
+            QCOMPARE(f.shpPause.Top, 0.0f);
+            QCOMPARE(f.shpPause.Width, 4680.0f);
+            QCOMPARE(f.shpPause.Height, 7125.0f);
+            QVERIFY(!f.tmrfall.Enabled && !f.tmrShow.Enabled && !f.tmrEnd.Enabled);
+            looked = true;
+        };
+        g.sim.Advance(1000);
+        g.Type('p');
+        QVERIFY(looked);
+        const auto& f = g.f();
+        QVERIFY(!f.shpPause.Visible);
+        QCOMPARE(f.shpPause.Left, 0.0f);
+        QCOMPARE(f.shpPause.Top, 0.0f);
+        QCOMPARE(f.shpPause.Width, 0.0f);
+        QCOMPARE(f.shpPause.Height, 0.0f);
+        QVERIFY(f.tmrfall.Enabled && f.tmrShow.Enabled && !f.tmrEnd.Enabled);
+    }
+
+    void a_pause_before_the_reveal_puts_the_bins_five_seconds_after_ok() {
+        SimGame g;
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.sim.boxWaitMs = 12'000;  // the player takes a while
+        g.Start();
+        g.sim.Advance(4000);
+        g.Type('P');
+        g.sim.Advance(4999);
+        QVERIFY(!g.f().imgTrash1.Visible);
+        g.sim.Advance(1);
+        QVERIFY(g.f().imgTrash1.Visible);
+        QCOMPARE(g.sim.NowMs(), 4000.0 + 12'000 + 5000);
+    }
+
+    void a_pause_during_the_drop_holds_the_man_then_deals_again_and_drops_on() {
+        SimGame g;
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.Start();
+        g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
+        g.sim.Advance(201);  // the reveal and two drop ticks
+        QCOMPARE(g.f().imgBarrel.Top, 2860.0f);
+        g.Type('p');
+        g.sim.Advance(4000);
+        QCOMPARE(g.f().imgBarrel.Top, 2860.0f);  // he hangs there
+        QVERIFY(!g.f().tmrEnd.Enabled);
+        QCOMPARE(g.f().imgTrash1.Left, 322.0f);  // the bins stay put meanwhile
+        QVERIFY(g.f().imgTrash1.Visible);
+        g.Press(kLeft);  // and can still be steered
+
+        g.ScriptRevealWithOpenBinIn(SimGame::RightLane);  // dealt anew
+        g.sim.Advance(1);
+        QCOMPARE(g.f().imgTrash1.Left, 3322.0f);
+        QCOMPARE(g.f().imgBarrel.Top, 2860.0f);
+        g.sim.Advance(100);
+        QCOMPARE(g.f().imgBarrel.Top, 3870.0f);  // the drop goes on from his height
+        QVERIFY(!g.f().tmrfall.Enabled);
+    }
+};
+
+QTEST_APPLESS_MAIN(Controls)
+#include "test_controls.moc"

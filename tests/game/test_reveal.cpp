@@ -1,0 +1,100 @@
+// The reveal: five seconds in, the three bins are dealt to the three lanes.
+#include <QtTest>
+
+#include <array>
+#include <map>
+#include <set>
+
+#include "support/sim_game.h"
+
+class Reveal : public QObject {
+    Q_OBJECT
+private slots:
+    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones_data() {
+        QTest::addColumn<QList<float>>("draws");
+        QTest::addColumn<QList<float>>("binLeft");  // imgTrash1, imgTrash2, imgTrash3
+        QTest::addColumn<int>("drawsTaken");
+        QTest::newRow("1 2 3") << QList<float>{0.1f, 0.5f, 0.9f} << QList<float>{322, 1822, 3322} << 3;
+        QTest::newRow("3 1 2") << QList<float>{0.9f, 0.1f, 0.5f} << QList<float>{1822, 3322, 322} << 3;
+        QTest::newRow("2 3 1") << QList<float>{0.5f, 0.9f, 0.1f} << QList<float>{3322, 322, 1822} << 3;
+        // Repeats are thrown away: 2, then 2 again, then 1; then 2, 1, 1, 3.
+        QTest::newRow("repeats") << QList<float>{0.5f, 0.4f, 0.0f, 0.6f, 0.2f, 0.3f, 0.99f}
+                                 << QList<float>{1822, 322, 3322} << 7;
+        // The largest draw below 1 still names bin 3.
+        QTest::newRow("edge") << QList<float>{0.99999994f, 0.0f, 0.5f}
+                              << QList<float>{1822, 3322, 322} << 3;
+    }
+    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones() {
+        QFETCH(QList<float>, draws);
+        QFETCH(QList<float>, binLeft);
+        QFETCH(int, drawsTaken);
+        SimGame g;
+        g.Start();
+        g.sim.Advance(4999);
+        for (float d : draws) g.sim.ScriptDraws({d});
+        const auto before = g.sim.DrawsTaken();
+        g.host.RunEvent([&] { g.program.form1().tmrShow_Timer(); });
+        QCOMPARE(int(g.sim.DrawsTaken() - before), drawsTaken);
+        const host::Image* bins[] = {&g.f().imgTrash1, &g.f().imgTrash2, &g.f().imgTrash3};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(bins[i]->Left, binLeft[i]);
+            QVERIFY(bins[i]->Visible);
+        }
+        QCOMPARE(g.f().imgTrash1.Top, 6000.0f);  // the bins stay at their heights
+        QCOMPARE(g.f().imgTrash2.Top, 5160.0f);
+        QCOMPARE(g.f().imgTrash3.Top, 5160.0f);
+        QVERIFY(!g.f().tmrShow.Enabled);
+        QVERIFY(g.f().tmrEnd.Enabled);
+    }
+
+    void the_bins_appear_five_seconds_after_the_load_and_then_the_drop_starts() {
+        SimGame g;
+        g.Start();
+        g.sim.Advance(4999);
+        QVERIFY(!g.f().imgTrash1.Visible && !g.f().imgTrash2.Visible && !g.f().imgTrash3.Visible);
+        QVERIFY(!g.f().tmrEnd.Enabled);
+        g.sim.Advance(1);
+        QVERIFY(g.f().imgTrash1.Visible && g.f().imgTrash2.Visible && g.f().imgTrash3.Visible);
+        QCOMPARE(g.f().tmrEnd.DueMs(), 5100.0);
+        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+    }
+
+    // Six arrangements, each a sixth of the time, on the real random source
+    // re-seeded at every load. Chi-square with 5 degrees of freedom: 20.5 is
+    // the 0.1% point, and the seed is fixed, so this never flakes.
+    void all_six_arrangements_are_equally_likely() {
+        SimGame g;
+        g.sim.Seed(2024);
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.Start();
+        std::map<std::array<int, 3>, int> seen;
+        std::array<int, 3> openIn{};
+        constexpr int runs = 60'000;
+        for (int i = 0; i < runs; ++i) {
+            std::array<int, 3> arrangement{};
+            g.host.RunEvent([&] {
+                g.program.form1().tmrShow_Timer();
+                const auto& f = g.f();
+                arrangement = {int(f.imgTrash1.Left), int(f.imgTrash2.Left), int(f.imgTrash3.Left)};
+                if (i % 100 == 99) {  // now and then a fresh field and a fresh seed
+                    g.host.UnloadField();
+                    g.host.LoadField();
+                }
+            });
+            ++seen[arrangement];
+            ++openIn[arrangement[0] == 322 ? 0 : arrangement[0] == 1822 ? 1 : 2];
+        }
+        QCOMPARE(seen.size(), size_t(6));
+        double chi = 0;
+        for (const auto& [arrangement, count] : seen) {
+            QCOMPARE(std::set<int>(arrangement.begin(), arrangement.end()), (std::set<int>{322, 1822, 3322}));
+            const double expected = runs / 6.0;
+            chi += (count - expected) * (count - expected) / expected;
+        }
+        QVERIFY2(chi < 20.5, qPrintable(QString("chi-square %1").arg(chi)));
+        for (int lane = 0; lane < 3; ++lane) QVERIFY(qAbs(openIn[lane] - runs / 3) < runs / 30);
+    }
+};
+
+QTEST_APPLESS_MAIN(Reveal)
+#include "test_reveal.moc"
