@@ -1,0 +1,27 @@
+#pragma once
+// Opening the display is the one thing that can fail before the game has a
+// window to say so in. While a guard stands, the platform's chatter is kept
+// off the terminal and a display that cannot be opened ends the program
+// with one plain line and status 1, instead of a wall of text and an abort.
+//
+//   DisplayGuard guard("tumblewick");
+//   QApplication app(argc, argv);
+//   guard.Release();
+
+namespace host::qt {
+
+class DisplayGuard {
+public:
+    explicit DisplayGuard(const char* program);
+    ~DisplayGuard();
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+    // The application is up: warnings go back to stderr as usual.
+    void Release();
+
+private:
+    bool standing_ = true;
+};
+
+}  // namespace host::qt

@@ -1,0 +1,13 @@
+#pragma once
+// Draws a field as it stands: the window's back colour, then every visible
+// control back to front. Kept apart from the widget so the same drawing can
+// go to any paint device, at any device pixel ratio.
+#include <QPainter>
+
+#include "host/form.h"
+
+namespace host::qt {
+
+void PaintField(QPainter& painter, const Form& form);
+
+}  // namespace host::qt

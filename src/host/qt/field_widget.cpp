@@ -1,0 +1,71 @@
+#include "host/qt/field_widget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "host/qt/colour.h"
+#include "host/qt/field_painter.h"
+#include "host/qt/geometry.h"
+
+namespace host::qt {
+
+FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
+    : QWidget(nullptr,
+              // A close button and the system menu, but the field can be
+              // neither minimised nor maximised.
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      form_(&form), events_(events) {
+    setFixedSize(InnerSizeOf(form));
+    // Black until the first paint, so the window never flashes the theme's grey.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    FollowCaption();
+}
+
+void FieldWidget::FollowCaption() {
+    if (!form_) return;
+    const QString caption = QString::fromStdString(form_->Caption);
+    if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void FieldWidget::Detach() {
+    form_ = nullptr;
+    events_ = nullptr;
+}
+
+void FieldWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (form_)
+        PaintField(painter, *form_);
+    else
+        painter.fillRect(rect(), Qt::black);
+}
+
+void FieldWidget::keyPressEvent(QKeyEvent* event) {
+    if (!events_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    events_->KeyPressed(*this, *event);
+}
+
+void FieldWidget::closeEvent(QCloseEvent* event) {
+    if (!events_) {
+        event->accept();
+        return;
+    }
+    // The program decides what closing means; when it ends, the field is
+    // unloaded and this window goes with it.
+    event->ignore();
+    events_->CloseRequested(*this);
+}
+
+}  // namespace host::qt

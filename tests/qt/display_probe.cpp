@@ -1,0 +1,12 @@
+// Opens the display the way the game does, then leaves: status 0 when it
+// opened.
+#include <QApplication>
+
+#include "host/qt/display_guard.h"
+
+int main(int argc, char* argv[]) {
+    host::qt::DisplayGuard guard("tumblewick");
+    QApplication app(argc, argv);
+    guard.Release();
+    return 0;
+}

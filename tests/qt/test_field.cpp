@@ -1,0 +1,93 @@
+#include "test_field.h"
+
+#include <memory>
+#include <utility>
+
+namespace testing {
+
+namespace {
+
+std::int16_t Twips(int pixels) { return static_cast<std::int16_t>(pixels * host::kTwipsPerPixel); }
+
+host::ControlDesign Row(host::ControlKind kind, QRect box, bool visible) {
+    host::ControlDesign row;
+    row.name = "control";
+    row.kind = kind;
+    row.left = Twips(box.left());
+    row.top = Twips(box.top());
+    row.width = Twips(box.width());
+    row.height = Twips(box.height());
+    row.visible = visible;
+    return row;
+}
+
+}  // namespace
+
+const host::WindowDesign& TestField::Design() {
+    static const host::WindowDesign design{
+        .caption = "Test field",
+        .backColor = kFieldBack,
+        .scaleWidth = 312 * host::kTwipsPerPixel,
+        .scaleHeight = 475 * host::kTwipsPerPixel,
+        .outerWidth = 318 * host::kTwipsPerPixel,
+        .outerHeight = 500 * host::kTwipsPerPixel,
+    };
+    return design;
+}
+
+TestField::TestField(host::FormsHost& host) : host::Form(Design()), host_(host) {}
+
+host::Image& TestField::AddImage(QPoint topLeft, const host::Picture& picture, bool visible) {
+    host::Image& image = images_.emplace_back();
+    Place(image, Row(host::ControlKind::Image,
+                     QRect(topLeft, QSize(picture.widthPixels, picture.heightPixels)), visible),
+          picture);
+    return image;
+}
+
+host::Shape& TestField::AddShape(QRect box, host::Colour border, host::Colour fill, bool solid,
+                                 bool visible, host::Shape::Kind kind) {
+    host::Shape& shape = shapes_.emplace_back();
+    host::ControlDesign row = Row(host::ControlKind::Shape, box, visible);
+    row.shape = kind;
+    row.borderColor = border;
+    row.fillColor = fill;
+    row.fillSolid = solid;
+    Place(shape, row);
+    return shape;
+}
+
+host::Label& TestField::AddLabel(QRect box, std::string caption, host::Colour back,
+                                 host::Colour fore, bool visible) {
+    host::Label& label = labels_.emplace_back();
+    const std::string& kept = names_.emplace_back(std::move(caption));
+    host::ControlDesign row = Row(host::ControlKind::Label, box, visible);
+    row.caption = kept;
+    row.backColor = back;
+    row.foreColor = fore;
+    Place(label, row);
+    return label;
+}
+
+host::Timer& TestField::AddTimer(std::string name, int intervalMs, bool enabled) {
+    host::Timer& timer = timers_.emplace_back(host_);
+    host::ControlDesign row;
+    row.name = names_.emplace_back(std::move(name));
+    row.kind = host::ControlKind::Timer;
+    row.interval = intervalMs;
+    row.enabled = enabled;
+    Place(timer, row);
+    return timer;
+}
+
+void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription program) {
+    program.buildField = [this, place = std::move(place)](host::FormsHost& h) {
+        auto built = std::make_unique<TestField>(h);
+        if (place) place(*built);
+        field = built.get();
+        return std::unique_ptr<host::Form>(std::move(built));
+    };
+    host.Start(std::move(program));
+}
+
+}  // namespace testing

@@ -1,0 +1,93 @@
+// The field's timers tick on the Qt event loop at their interval, and stand
+// still while a message box waits.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QtTest>
+
+#include "box_answerer.h"
+#include "test_field.h"
+
+using testing::Rig;
+using testing::TestField;
+using testing::WhenBoxWaits;
+
+class TimersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ticksAtItsInterval_data() {
+        QTest::addColumn<int>("interval");
+        QTest::newRow("40 ms") << 40;
+        QTest::newRow("100 ms, the falling stars' pace") << 100;
+    }
+    void ticksAtItsInterval() {
+        QFETCH(int, interval);
+        constexpr int kTicks = 6;
+        Rig rig;
+        QList<double> ticks;  // play time of each
+        host::ProgramDescription program;
+        program.timers.push_back({"tmrTick", [&] { ticks << rig.host.PlayNowMs(); }});
+        double started = 0;
+        program.load = [&] { started = rig.host.PlayNowMs(); };
+        rig.Start([&](TestField& f) { f.AddTimer("tmrTick", interval); }, std::move(program));
+
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= kTicks, 10000);
+        // Never ahead of the schedule the interval sets, counted from when
+        // the timer was switched on...
+        for (int i = 0; i < ticks.size(); ++i)
+            QVERIFY2(ticks[i] - started >= (i + 1) * interval - 1.0,
+                     qPrintable(QStringLiteral("tick %1 came at %2 ms").arg(i).arg(ticks[i] - started)));
+        // ...and, on average, not lagging far behind it.
+        const double average = (ticks.last() - ticks.first()) / (ticks.size() - 1);
+        QVERIFY2(average < interval * 3, qPrintable(QStringLiteral("%1 ms apart on average").arg(average)));
+    }
+
+    void aSwitchedOffTimerStaysQuiet() {
+        Rig rig;
+        int ticks = 0;
+        host::Timer* timer = nullptr;
+        host::ProgramDescription program;
+        program.timers.push_back({"tmrTick", [&] {
+            if (++ticks == 3) timer->Enabled = false;
+        }});
+        rig.Start([&](TestField& f) { timer = &f.AddTimer("tmrTick", 30); }, std::move(program));
+        QTRY_COMPARE_WITH_TIMEOUT(ticks, 3, 10000);
+        QTest::qWait(300);
+        QCOMPARE(ticks, 3);
+    }
+
+    void standsStillWhileABoxWaits() {
+        constexpr int kInterval = 100;
+        constexpr int kBoxWait = 600;
+        Rig rig;
+        QElapsedTimer real;
+        QList<qint64> ticks;  // real time of each
+        qint64 boxOpened = -1, boxClosed = -1;
+        host::ProgramDescription program;
+        program.timers.push_back({"tmrTick", [&] {
+            ticks << real.elapsed();
+            if (ticks.size() != 2) return;
+            boxOpened = real.elapsed();
+            rig.host.MsgBox("Paused", host::kOkOnly, "Tumblewick!");
+            boxClosed = real.elapsed();
+        }});
+        real.start();
+        rig.Start([&](TestField& f) { f.AddTimer("tmrTick", kInterval); }, std::move(program));
+        auto watch = WhenBoxWaits([](QMessageBox& box) { box.accept(); }, kBoxWait);
+
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 10000);
+        QVERIFY(watch->seen);
+        QVERIFY(boxClosed - boxOpened >= kBoxWait - 50);
+        for (qint64 tick : ticks)
+            QVERIFY2(tick <= boxOpened || tick >= boxClosed, "a tick while the box waited");
+        // The tick that asked had just fired, so the next is a whole interval
+        // of play away once the box has gone: not at once, as it would be if
+        // the wait had counted.
+        const qint64 firstAfter = ticks[2] - boxClosed;
+        QVERIFY2(firstAfter >= kInterval / 4,
+                 qPrintable(QStringLiteral("ticked %1 ms after the box closed").arg(firstAfter)));
+    }
+};
+
+QTEST_MAIN(TimersTest)
+#include "test_timers.moc"
