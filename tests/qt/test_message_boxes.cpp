@@ -23,6 +23,7 @@ struct SeenBox {
     bool iconPixmapEmpty = false;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
+    QColor background, textColour;
 };
 
 SeenBox Look(QMessageBox& box) {
@@ -35,6 +36,8 @@ SeenBox Look(QMessageBox& box) {
     seen.iconPixmapEmpty = box.iconPixmap().isNull();
     seen.modality = box.windowModality();
     seen.parent = box.parentWidget();
+    seen.background = box.palette().color(QPalette::Window);
+    seen.textColour = box.palette().color(QPalette::WindowText);
     return seen;
 }
 
@@ -166,6 +169,10 @@ private slots:
         QVERIFY(watch->seen);
         QVERIFY(windowBehind);
         QCOMPARE(seen.parent, fieldShown ? windowBehind : nullptr);
+        // In front of the black field the box still wears the desktop's colours,
+        // so its words can be read.
+        QCOMPARE(seen.background, QApplication::palette().color(QPalette::Window));
+        QVERIFY(seen.background != seen.textColour);
     }
 
     void theBoxShowsTheFieldAsTheHandlerLeftIt() {
