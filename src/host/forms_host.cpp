@@ -6,11 +6,6 @@ namespace host {
 
 // ---- the field's lifecycle ----
 
-Form& FormsHost::Field() {
-    if (!field_) LoadField();
-    return *field_;
-}
-
 void FormsHost::LoadField() {
     if (field_) return;
     field_ = program_.buildField(*this);

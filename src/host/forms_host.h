@@ -38,7 +38,10 @@ public:
 
     // The field, loaded first if it is not: asking an unloaded field for a
     // control brings it back. Never keep the reference across an unload.
-    Form& Field();
+    Form& Field() {
+        if (!field_) LoadField();
+        return *field_;
+    }
     void LoadField();  // builds from the design and runs Load, hidden; a loaded field is left alone
     void ShowField();
     void UnloadField();  // the calling handler runs on

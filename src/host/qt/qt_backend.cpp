@@ -28,16 +28,13 @@ QtBackend::QtBackend()
           return true;
       }) {
     clock_.start();
-    tick_.setSingleShot(true);
-    tick_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] { Tick(); });
     // The program ends when the game says so, never because its only
     // window went out of sight.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 QtBackend::~QtBackend() {
-    tick_.stop();
+    tick_.Disarm();
     retired_.push_back(window_);
     for (const QPointer<FieldWidget>& window : retired_) delete window.data();
 }
@@ -65,7 +62,7 @@ void QtBackend::FieldShown(const Form& form) {
 }
 
 void QtBackend::FieldUnloaded() {
-    tick_.stop();
+    tick_.Disarm();
     if (!window_) return;
     FieldWidget* window = window_;
     window_ = nullptr;
@@ -85,7 +82,7 @@ void QtBackend::AfterDispatch() {
 }
 
 void QtBackend::ProgramEnded(int exitStatus) {
-    tick_.stop();
+    tick_.Disarm();
     if (openBox_) openBox_->reject();
     if (window_) FieldUnloaded();
     // An end before the event loop ever ran is main's to see; telling a loop
@@ -97,17 +94,16 @@ void QtBackend::ProgramEnded(int exitStatus) {
 
 void QtBackend::BookNextTick() {
     if (!host_ || host_->Ended()) {
-        tick_.stop();
+        tick_.Disarm();
         return;
     }
     const std::optional<double> due = host_->NextTimerDueMs();
     if (!due) {
-        tick_.stop();
+        tick_.Disarm();
         return;
     }
-    // Rounded up: waking a fraction early would find nothing due yet.
-    const double wait = std::ceil(*due - host_->PlayNowMs());
-    tick_.start(wait <= 0 ? 0 : wait >= INT_MAX ? INT_MAX : static_cast<int>(wait));
+    // Waking a hair early finds nothing due and simply books the rest.
+    tick_.Arm(*due - host_->PlayNowMs());
 }
 
 void QtBackend::Tick() {
@@ -124,7 +120,7 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
     // Nothing ticks while the box waits. The play clock only leaves the wait
     // out once the box has gone, so booking again here would wake too
     // early; the handler that asked books again when it is done.
-    tick_.stop();
+    tick_.Disarm();
     QWidget* parent = nullptr;
     if (window_ && window_->isVisible()) {
         // The box stands in front of the field as the handler has left it.

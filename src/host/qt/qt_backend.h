@@ -12,6 +12,7 @@
 #include "host/forms_host.h"
 #include "host/qt/blocked_close.h"
 #include "host/qt/field_widget.h"
+#include "host/qt/precise_wakeup.h"
 #include "host/qt/qt_pictures.h"
 #include "host/random_source.h"
 
@@ -66,7 +67,7 @@ private:
     // Windows of unloaded fields wait here to be deleted: one may be in the
     // middle of its own event when its field goes.
     std::vector<QPointer<FieldWidget>> retired_;
-    QTimer tick_;
+    PreciseWakeup tick_{[this] { Tick(); }};
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
 };

@@ -83,6 +83,7 @@ void SimBackend::ReseedFromClock() {
 
 // Reads just enough of a BMP to know it is one and how big it is.
 Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error) {
+    if (const auto known = pictureFiles_.find(path); known != pictureFiles_.end()) return known->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "no such file";
@@ -100,7 +101,7 @@ Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error)
         return {};
     }
     const std::int32_t height = le32(22);
-    return Picture{le32(18), height < 0 ? -height : height, path, nullptr};
+    return pictureFiles_[path] = Picture{le32(18), height < 0 ? -height : height, path, nullptr};
 }
 
 Picture SimBackend::DesignPictureOf(DesignPicture which) {

@@ -1,11 +1,13 @@
 #pragma once
 // A backend with no display: a virtual clock that the caller advances,
 // message boxes answered from a script (every box is logged), random draws
-// scripted or seeded, and picture files read for their size only.
+// scripted or seeded, and picture files read for their size only (once each:
+// the files do not change under a running game).
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/backend.h"
@@ -92,6 +94,7 @@ private:
     std::uint64_t drawsTaken_ = 0;
     int reseeds_ = 0;
     std::vector<std::string> warnings_;
+    std::unordered_map<std::string, Picture> pictureFiles_;
     int loads_ = 0;
     int shows_ = 0;
     int unloads_ = 0;

@@ -1,0 +1,205 @@
+#include "probe/probe_application.h"
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace bench {
+
+long long MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
+
+long ProcStatusKb(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    const std::size_t length = std::strlen(field);
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kb = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return kb;
+}
+
+ProbeOptions ParseProbeOptions(int argc, char** argv) {
+    ProbeOptions options;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--play-ms") options.playMs = std::atof(argv[i + 1]);
+    return options;
+}
+
+double TickSchedule::Fire(double nowMs, bool* skipped) {
+    const double late = nowMs - dueMs_;
+    *skipped = late >= intervalMs_;
+    dueMs_ = *skipped ? nowMs + intervalMs_ : dueMs_ + intervalMs_;
+    return late;
+}
+
+ProbeApplication::ProbeApplication(int& argc, char** argv, ProbeOptions options)
+    : QApplication(argc, argv), options_(options) {}
+
+ProbeApplication::Sample ProbeApplication::Take() {
+    Sample sample;
+    sample.wallMs = MonotonicMs();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // every thread of the process
+    sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return sample;
+}
+
+void ProbeApplication::RecordTick(const std::string& timer, double lateMs, bool skipped) {
+    TickLog& log = ticks_[timer];
+    if (log.lateMs.capacity() == 0) log.lateMs.reserve(1024);
+    log.lateMs.push_back(lateMs);
+    if (skipped) ++log.skipped;
+}
+
+void ProbeApplication::MarkPlayEnd() {
+    if (!firstFrameSeen_) return;
+    Sample sample = Take();
+    sample.vmHwmKb = ProcStatusKb("VmHWM");
+    sample.vmRssKb = ProcStatusKb("VmRSS");
+    playEnd_ = sample;
+}
+
+void ProbeApplication::FirstFrame(QObject* window, double paintEndMs, long long paintEndNs) {
+    firstFrameSeen_ = true;
+    playStart_ = Take();
+    playStart_.wallMs = paintEndMs;
+    unsigned long long windowId = 0;
+    if (auto* widget = qobject_cast<QWidget*>(window)) windowId = widget->winId();
+    std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu}\n", paintEndNs,
+                windowId);
+    std::fflush(stdout);
+    if (options_.playMs > 0) {
+        QTimer::singleShot(static_cast<int>(options_.playMs), Qt::PreciseTimer, this, [this] {
+            MarkPlayEnd();
+            FinishPlay();
+        });
+    }
+}
+
+namespace {
+
+void PrintNumbers(const std::vector<double>& values) {
+    std::fputc('[', stdout);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::printf(i ? ",%.4f" : "%.4f", values[i]);
+    std::fputc(']', stdout);
+}
+
+const char* KeyName(int key) {
+    switch (key) {
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    default: return "other";
+    }
+}
+
+}  // namespace
+
+void ProbeApplication::FinishPlay() {
+    if (!playEnd_) MarkPlayEnd();
+    const Sample end = playEnd_.value_or(Take());
+    std::printf("{\"event\":\"done\",\"play_ms\":%.3f,\"cpu_ms\":%.3f,\"vmhwm_kb\":%ld,"
+                "\"vmrss_kb\":%ld,\"ticks\":{",
+                end.wallMs - playStart_.wallMs, end.cpuMs - playStart_.cpuMs, end.vmHwmKb,
+                end.vmRssKb);
+    bool first = true;
+    for (const auto& [name, log] : ticks_) {
+        std::printf("%s\"%s\":{\"skipped\":%d,\"late_ms\":", first ? "" : ",", name.c_str(),
+                    log.skipped);
+        PrintNumbers(log.lateMs);
+        std::fputc('}', stdout);
+        first = false;
+    }
+    std::printf("},\"keys_seen\":%d,\"keys_unmoved\":%d,\"keys\":[", keysSeen_, keysUnmoved_);
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        std::printf("%s{\"key\":\"%s\",\"paint_ms\":%.4f,\"flush_ms\":%.4f}", i ? "," : "",
+                    KeyName(keys_[i].key), keys_[i].paintMs, keys_[i].flushMs);
+    std::printf("]}\n");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key is delivered to the window first and then to its focus
+        // widget; it arrives when the outermost delivery begins.
+        if (keyDepth_ > 0) return QApplication::notify(receiver, event);
+        const double arrival = MonotonicMs();
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const double before = manPosition ? manPosition() : 0;
+        ++keyDepth_;
+        const bool result = QApplication::notify(receiver, event);
+        --keyDepth_;
+        ++keysSeen_;
+        if (manPosition && manPosition() != before)
+            pendingKey_ = PendingKey{arrival, key};
+        else
+            ++keysUnmoved_;
+        return result;
+    }
+    case QEvent::Paint: {
+        if (!isWatchedWindow || !isWatchedWindow(receiver))
+            return QApplication::notify(receiver, event);
+        const bool result = QApplication::notify(receiver, event);
+        const long long endNs = MonotonicNs();
+        const double endMs = static_cast<double>(endNs) / 1e6;
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) watchedWindowHandle_ = widget->windowHandle();
+        if (!firstFrameSeen_) FirstFrame(receiver, endMs, endNs);
+        if (pendingKey_) {
+            const double paint = endMs - pendingKey_->arrivalMs;
+            keys_.push_back({pendingKey_->key, pendingKey_->arrivalMs, paint, paint});
+            // Painted inside an update request: the frame reaches the screen
+            // when the request is done.
+            if (updateDepth_ > 0) awaitingFlush_ = keys_.size() - 1;
+            pendingKey_.reset();
+        }
+        return result;
+    }
+    case QEvent::UpdateRequest: {
+        const bool watched = (isWatchedWindow && isWatchedWindow(receiver)) ||
+                             (watchedWindowHandle_ && receiver == watchedWindowHandle_);
+        if (!watched) return QApplication::notify(receiver, event);
+        ++updateDepth_;
+        const bool result = QApplication::notify(receiver, event);
+        --updateDepth_;
+        if (awaitingFlush_ && updateDepth_ == 0) {
+            KeySample& sample = keys_[*awaitingFlush_];
+            sample.flushMs = MonotonicMs() - sample.arrivalMs;
+            awaitingFlush_.reset();
+        }
+        return result;
+    }
+    case QEvent::Show:
+        if (endAtFirstBox && firstFrameSeen_ && qobject_cast<QMessageBox*>(receiver)) FinishPlay();
+        return QApplication::notify(receiver, event);
+    default:
+        return QApplication::notify(receiver, event);
+    }
+}
+
+}  // namespace bench
