@@ -1,0 +1,203 @@
+// Whole rounds in real time on the Qt backend: real key events steer the man,
+// the boxes are answered as a player would, and the screen is read while
+// they wait.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+#include "field/program.h"
+#include "host/qt/qt_backend.h"
+#include "screen_grab.h"
+
+namespace {
+
+struct SeenBox {
+    QString text, title;
+};
+
+// Plays the game from inside its event loop: every few milliseconds it
+// answers a waiting box or looks at the field.
+class Player {
+public:
+    std::function<QMessageBox::StandardButton(const SeenBox&, QMessageBox&)> answer;
+    std::function<void()> watchField;
+    std::vector<SeenBox> boxes;
+
+    Player() {
+        poll_.setInterval(2);
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Look(); });
+        poll_.start();
+    }
+
+private:
+    void Look() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            boxes.push_back({box->text(), box->windowTitle()});
+            const auto button = answer(boxes.back(), *box);
+            // Enter takes the default button, Escape the other one.
+            const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
+            QTimer::singleShot(0, box, [box, isDefault] {
+                QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            return;
+        }
+        if (watchField) watchField();
+    }
+    QTimer poll_;
+};
+
+struct Game {
+    host::qt::QtBackend backend;
+    host::FormsHost host{backend};
+    tumblewick::Program program{host};
+    Game() {
+        backend.Attach(host);
+        host.Start(program.Description());
+    }
+    const tumblewick::Form1Controls* field() const {
+        return static_cast<const tumblewick::Form1Controls*>(host.LoadedField());
+    }
+    QWidget* window() const { return backend.FieldWindow(); }
+    QImage screen() const { return testing::OnScreen(window()); }
+    QImage picture(host::DesignPicture which) {
+        return *std::static_pointer_cast<const QImage>(backend.DesignPictureOf(which).native);
+    }
+};
+
+int LaneOf(float left) { return left == 322 ? 0 : left == 1822 ? 1 : 2; }
+
+// Steers with real arrow keys from the middle lane to `lane`.
+void SteerTo(Game& g, int lane) {
+    if (lane == 0) QTest::keyClick(g.window(), Qt::Key_Left);
+    if (lane == 2) QTest::keyClick(g.window(), Qt::Key_Right);
+}
+
+bool Shows(const QImage& screen, const QImage& picture, QPoint at, int firstRow, int rows) {
+    for (int y = firstRow; y < firstRow + rows; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (screen.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+class GameRounds : public QObject {
+    Q_OBJECT
+private slots:
+    void a_round_won_then_a_round_lost() {
+        Game g;
+        Player player;
+        const QImage man = g.picture(host::DesignPicture::Man);
+        const QImage openBin = g.picture(host::DesignPicture::OpenBin);
+        bool wantWin = true, steered = false;
+        bool manOverTheRim = false, manSunk = false;
+        int roundsSeen = 0;
+
+        player.watchField = [&] {
+            const auto* f = g.field();
+            if (!f || !f->Visible || steered || !f->imgTrash1.Visible) return;
+            const int open = LaneOf(f->imgTrash1.Left);
+            SteerTo(g, wantWin ? open : (open + 1) % 3);
+            steered = true;
+        };
+        player.answer = [&](const SeenBox& box, QMessageBox&) {
+            if (box.text == "Congatulations!  You win!") {
+                // Landed over the open bin: his box covers its rim and two rows more.
+                const QImage screen = g.screen();
+                const QPoint binAt(qRound(g.field()->imgTrash1.Left / 15), 400);
+                manOverTheRim = Shows(screen, man, binAt - QPoint(0, 104), 104, 6) &&
+                                Shows(screen, openBin, binAt, 6, 49);
+                return QMessageBox::Ok;
+            }
+            if (box.text == "You lost.  Play again?") {
+                // Sunk 500 twips below the landing line, showing the other picture.
+                const auto* f = g.field();
+                const QImage dancing2(QCoreApplication::applicationDirPath() +
+                                      "/../share/tumblewick/dancing2.bmp");
+                const QImage shown = dancing2.convertToFormat(QImage::Format_RGB32);
+                manSunk = f->imgBarrel.Top == 4940 && !shown.isNull() &&
+                          Shows(g.screen(), shown, QPoint(qRound(f->imgBarrel.Left / 15), 329), 0, shown.height());
+                return QMessageBox::Yes;
+            }
+            if (box.text.startsWith("Level ")) {
+                ++roundsSeen;
+                wantWin = false;
+                steered = false;
+                return QMessageBox::Yes;
+            }
+            return QMessageBox::Ok;
+        };
+
+        QTRY_VERIFY_WITH_TIMEOUT(roundsSeen == 2, 20'000);
+        QVERIFY(manOverTheRim);
+        QVERIFY(manSunk);
+        QCOMPARE(player.boxes.size(), size_t(4));
+        QCOMPARE(player.boxes[0].title, QStringLiteral("Tumblewick"));
+        QCOMPARE(player.boxes[1].text, QStringLiteral("Level 2.  Ready?"));
+        QCOMPARE(player.boxes[1].title, QStringLiteral("Tumblewick!"));
+        QCOMPARE(player.boxes[2].title, QStringLiteral("Tumblewick!"));
+        QCOMPARE(player.boxes[3].text, QStringLiteral("Level 2.  Ready?"));
+
+        // The next round: on screen again, the man back at the top in his new
+        // picture, the bins hidden, one life gone.
+        QTRY_VERIFY(g.window() && g.window()->isVisible());
+        const auto& f = *g.field();
+        QCOMPARE(g.program.module1().Level, 2);
+        QCOMPARE(g.program.module1().Lives, 1);
+        QCOMPARE(f.imgBarrel.Top, 840.0f);
+        QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source).endsWith("/dancing.bmp"));
+        QVERIFY(!f.imgTrash1.Visible);
+        QCOMPARE(f.lblLives.Caption, std::string("Lives  x  1"));
+    }
+
+    void the_pause_covers_the_field_but_not_the_man() {
+        Game g;
+        Player player;
+        const QImage man = g.picture(host::DesignPicture::Man);
+        bool looked = false;
+        QImage during;
+        player.answer = [&](const SeenBox& box, QMessageBox&) {
+            if (box.text == "Paused.  Click ''OK'' to continue.") {
+                during = g.screen();
+                looked = true;
+            }
+            return QMessageBox::Ok;
+        };
+        QTest::qWait(300);  // let the stars move off the top row
+        QTest::keyClick(g.window(), Qt::Key_P);
+        QTRY_VERIFY(looked);
+        QCOMPARE(player.boxes.front().title, QStringLiteral("Tumblewick!"));
+
+        const QRgb pink = qRgb(255, 192, 192), black = qRgb(0, 0, 0);
+        const QRect manBox(121, 56, 69, 110);
+        for (int y = 0; y < 475; ++y)
+            for (int x = 0; x < 312; ++x) {
+                const QPoint p(x, y);
+                const bool edge = x == 0 || y == 0 || x == 311 || y == 474;
+                QRgb expected = edge ? pink : black;
+                if (manBox.contains(p)) expected = man.pixel(p - manBox.topLeft());
+                if (during.pixel(p) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) under the pause cover").arg(x).arg(y)));
+            }
+
+        // After OK the cover is gone and the stars show again.
+        QTRY_VERIFY(!g.field()->shpPause.Visible);
+        QTest::qWait(150);
+        const QImage after = g.screen();
+        int white = 0;
+        for (int y = 0; y < 475; ++y)
+            for (int x = 0; x < 312; ++x)
+                if (!manBox.contains(QPoint(x, y)) && after.pixel(x, y) == qRgb(255, 255, 255)) ++white;
+        QVERIFY(white >= 7 * 7);
+    }
+};
+
+QTEST_MAIN(GameRounds)
+#include "test_game_rounds.moc"
