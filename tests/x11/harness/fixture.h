@@ -1,0 +1,66 @@
+#pragma once
+// What every X11 test program does first, and starting a game on its display.
+#include <QTest>
+
+#include <memory>
+
+#include "harness/field_reading.h"
+#include "harness/game.h"
+#include "harness/play.h"
+#include "harness/x_session.h"
+
+// In initTestCase: skip when the X tools are missing, else start the
+// session and read the pictures.
+#define X11_START_SESSION(session, pictures)                                                              \
+    do {                                                                                                  \
+        const QStringList missing_ = ::x11test::XSession::MissingTools();                                 \
+        if (!missing_.isEmpty())                                                                          \
+            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)") \
+                                 .arg(missing_.join(QStringLiteral(", ")))));                             \
+        QString error_;                                                                                   \
+        QVERIFY2((session).Start(&error_), qPrintable(error_));                                           \
+        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                  \
+    } while (false)
+
+namespace x11test {
+
+// The framed window centred on the screen, to within a frame's size. The
+// game centres itself by the outer size it was designed with (318 x 500
+// pixels, a 6 x 25 pixel frame) rather than by the frame it really gets.
+inline bool Centred(const WindowInfo& w, QSize screen, QString* why, int scale = 1) {
+    const QPoint off = w.outer().center() - QPoint(screen.width() / 2, screen.height() / 2);
+    const int slackX = std::max(w.frame.left() + w.frame.right(), 6 * scale) + 1;
+    const int slackY = std::max(w.frame.top() + w.frame.bottom(), 25 * scale) + 1;
+    if (std::abs(off.x()) <= slackX && std::abs(off.y()) <= slackY) return true;
+    if (why)
+        *why = QStringLiteral("the framed window %1x%2+%3+%4 is %5,%6 off the screen's centre")
+                   .arg(w.outer().width()).arg(w.outer().height()).arg(w.outer().x()).arg(w.outer().y())
+                   .arg(off.x()).arg(off.y());
+    return false;
+}
+
+struct StartedGame {
+    std::unique_ptr<Game> game;
+    WindowInfo field;
+    FieldShot first;     // the first shot showing the man at the top
+    qint64 shownAtMs = 0;  // on the clock given to StartGame, when the field first showed
+};
+
+// Starts the program and waits for its field to show the man at the top
+// (man.bmp unless `picture` says otherwise).
+inline bool StartGame(XSession& session, const Pictures& pictures, const QString& program, StartedGame* started,
+                      QString* error, const QStringList& env = {}, const QElapsedTimer* clock = nullptr,
+                      int scale = 1) {
+    started->game = std::make_unique<Game>(session, program, env);
+    if (!started->game->Start(error)) return false;
+    auto field = started->game->WaitForField(20000, error);
+    if (!field) return false;
+    started->field = *field;
+    if (clock) started->shownAtMs = clock->elapsed();
+    if (scale != 1) return Shoot(session, *field, {}, &started->first, error);
+    return WaitForShot(
+        session, *field, [&](const FieldShot& shot) { return ManAtStart(shot, pictures, QStringLiteral("man"), nullptr); },
+        10000, &started->first, error);
+}
+
+}  // namespace x11test

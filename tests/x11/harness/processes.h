@@ -1,0 +1,63 @@
+#pragma once
+// Processes the harness starts: each one ends when its owner goes, by its
+// own id, and dies with the harness if the harness itself is killed.
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace x11test {
+
+struct ToolResult {
+    bool finished = false;  // false: it did not start, or overran its time and was killed
+    int exitCode = -1;
+    QByteArray out, err;
+    bool ok() const { return finished && exitCode == 0; }
+    QString describe() const;
+};
+
+// Runs a command to its end, at most timeoutMs; one that overruns is killed.
+ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                   int timeoutMs = 10000);
+
+// Whether a program can be found on PATH.
+bool OnPath(const QString& program);
+
+// A long-running child. It gets its own process group (so whatever it starts
+// goes with it) and is killed by the kernel if the harness dies first.
+class Child {
+public:
+    explicit Child(QString name) : name_(std::move(name)) {}
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // With a log file its stderr goes there rather than to a pipe, for a
+    // child that may write more than anyone reads.
+    bool Start(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+               QString* error, const QString& logFile = {});
+    qint64 Pid() const { return pid_; }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    bool WaitForExit(int timeoutMs);
+    // Valid once it has exited on its own.
+    int ExitCode() const { return process_.exitCode(); }
+    bool Crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
+    // All it has written to stderr so far.
+    QByteArray Stderr();
+    // SIGTERM to its group, then SIGKILL if it has not gone within graceMs.
+    void Stop(int graceMs = 3000);
+    const QString& Name() const { return name_; }
+
+private:
+    void Signal(int sig);
+    QString name_;
+    QProcess process_;
+    qint64 pid_ = 0;
+    QByteArray stderr_;
+    QString logFile_;
+};
+
+}  // namespace x11test

@@ -1,0 +1,328 @@
+#include "harness/x_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "harness/xwd_reader.h"
+
+namespace x11test {
+
+namespace {
+
+QString Text(const QByteArray& b) { return QString::fromUtf8(b); }
+
+QList<quint64> Ids(const QByteArray& out) {
+    QList<quint64> ids;
+    for (const QByteArray& line : out.split('\n')) {
+        bool ok = false;
+        const quint64 id = line.trimmed().toULongLong(&ok);
+        if (ok) ids.append(id);
+    }
+    return ids;
+}
+
+// The value after "name(TYPE) = " or "name(TYPE): " on xprop's line for a
+// property, continuation lines included; nullopt when the window lacks it.
+std::optional<QString> PropertyText(const QString& xprop, const QString& name) {
+    const QStringList lines = xprop.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.startsWith(name)) continue;
+        const QChar after = line.size() > name.size() ? line[name.size()] : QChar();
+        if (after != QLatin1Char('(') && after != QLatin1Char(':')) continue;
+        if (line.contains(QStringLiteral("not found")) || line.contains(QStringLiteral("no such atom")))
+            return std::nullopt;
+        QString value;
+        const qsizetype eq = line.indexOf(QStringLiteral(") = "));
+        if (eq >= 0) value = line.mid(eq + 4);
+        else if (const qsizetype colon = line.indexOf(QStringLiteral("):")); colon >= 0) value = line.mid(colon + 2);
+        for (int j = i + 1; j < lines.size() && lines[j].startsWith(QLatin1Char('\t')); ++j)
+            value += QLatin1Char('\n') + lines[j].trimmed();
+        return value.trimmed();
+    }
+    return std::nullopt;
+}
+
+QString Unquoted(QString s) {
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"'))) {
+        s = s.mid(1, s.size() - 2);
+        s.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        s.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    }
+    return s;
+}
+
+std::optional<QSize> SizeHint(const QString& hints, const QString& label) {
+    const QRegularExpression re(label + QStringLiteral(": (\\d+) by (\\d+)"));
+    const auto m = re.match(hints);
+    if (!m.hasMatch()) return std::nullopt;
+    return QSize(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+int XwininfoNumber(const QString& text, const QString& label, bool* ok) {
+    const QRegularExpression re(QStringLiteral("^\\s*") + QRegularExpression::escape(label) +
+                                    QStringLiteral(":\\s+(-?\\d+)"),
+                                QRegularExpression::MultilineOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) {
+        *ok = false;
+        return 0;
+    }
+    return m.captured(1).toInt();
+}
+
+}  // namespace
+
+QString WindowInfo::describe() const {
+    return QStringLiteral("window 0x%1 \"%2\" %3x%4+%5+%6%7%8")
+        .arg(id, 0, 16)
+        .arg(title)
+        .arg(inner.width())
+        .arg(inner.height())
+        .arg(inner.x())
+        .arg(inner.y())
+        .arg(viewable ? QString() : QStringLiteral(" (not viewable)"))
+        .arg(isBox() ? QStringLiteral(" (a box)") : QString());
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (condition()) return true;
+        if (clock.elapsed() >= timeoutMs) return false;
+        QTest::qWait(pollMs);
+    }
+}
+
+XSession::XSession() = default;
+XSession::~XSession() {
+    wm_.Stop();
+    xvfb_.Stop();
+}
+
+QStringList XSession::MissingTools() {
+    QStringList missing;
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
+        if (!OnPath(QString::fromLatin1(tool))) missing << QString::fromLatin1(tool);
+    return missing;
+}
+
+bool XSession::Start(QString* error) {
+    if (!scratch_.isValid()) {
+        *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
+        return false;
+    }
+    QDir dir(scratch_.path());
+    for (const char* sub : {"home", "config", "run", "screen"}) dir.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return StartServer(error) && StartWindowManager(error);
+}
+
+bool XSession::StartServer(QString* error) {
+    // Xvfb picks a free display number itself and writes it to this pipe,
+    // so test programs running side by side never collide.
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *error = QStringLiteral("pipe: %1").arg(qt_error_string(errno));
+        return false;
+    }
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QStringList args{QStringLiteral("-displayfd"), QString::number(fds[1]),
+                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                           QStringLiteral("-dpi"), QStringLiteral("96"),
+                           QStringLiteral("-fbdir"), QDir(scratch_.path()).filePath(QStringLiteral("screen")),
+                           QStringLiteral("-nocursor"),  // the pointer would show in the shots
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                           QStringLiteral("-noreset")};
+    const bool started = xvfb_.Start(QStringLiteral("Xvfb"), args, env, error,
+                                     QDir(scratch_.path()).filePath(QStringLiteral("Xvfb.log")));
+    ::close(fds[1]);
+    if (!started) {
+        ::close(fds[0]);
+        return false;
+    }
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 20000) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready > 0) {
+            char buf[32];
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;  // Xvfb closed the pipe without a number: it failed
+            number.append(buf, int(n));
+        } else if (!xvfb_.Running()) {
+            break;
+        }
+    }
+    ::close(fds[0]);
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (!ok) {
+        *error = QStringLiteral("Xvfb gave no display number; its stderr: ") + Text(xvfb_.Stderr().right(600));
+        return false;
+    }
+    display_ = QStringLiteral(":%1").arg(display);
+    return true;
+}
+
+bool XSession::StartWindowManager(QString* error) {
+    if (!wm_.Start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, ClientEnvironment(), error,
+                   QDir(scratch_.path()).filePath(QStringLiteral("openbox.log"))))
+        return false;
+    // openbox is ready once it has claimed the screen: the root window then
+    // names its check window.
+    const bool up = WaitFor(
+        [&] {
+            const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 3000);
+            return r.ok() && r.out.contains("window id");
+        },
+        20000, 50);
+    if (!up) {
+        *error = QStringLiteral("openbox did not take the screen; its stderr: ") + Text(wm_.Stderr().right(600));
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment XSession::ClientEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys()) {
+        if (key.startsWith(QStringLiteral("QT_")) || key == QStringLiteral("WAYLAND_DISPLAY") ||
+            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SESSION_MANAGER") ||
+            key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS") || key.startsWith(QStringLiteral("XDG_")))
+            env.remove(key);
+    }
+    const QDir dir(scratch_.path());
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    return env;
+}
+
+ToolResult XSession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+    return RunTool(tool, args, ClientEnvironment(), timeoutMs);
+}
+
+QImage XSession::Screenshot(QString* error) const {
+    QFile file(QDir(scratch_.path()).filePath(QStringLiteral("screen/Xvfb_screen0")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("the frame buffer: ") + file.errorString();
+        return {};
+    }
+    QString why;
+    QImage image = ReadXwd(file.readAll(), &why);
+    if (image.isNull() && error) *error = QStringLiteral("the frame buffer: ") + why;
+    return image;
+}
+
+QList<quint64> XSession::VisibleWindowsOf(qint64 pid) const {
+    const ToolResult r = Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(pid)},
+                             5000);
+    return Ids(r.out);
+}
+
+QList<quint64> XSession::WindowsNamed(const QString& regex) const {
+    const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}, 5000);
+    return Ids(r.out);
+}
+
+std::optional<WindowInfo> XSession::Describe(quint64 id) const {
+    const QString hex = QStringLiteral("0x%1").arg(id, 0, 16);
+    const ToolResult geo = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex}, 5000);
+    if (!geo.ok()) return std::nullopt;  // gone meanwhile
+    const ToolResult props = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex}, 5000);
+    if (!props.ok()) return std::nullopt;
+
+    WindowInfo w;
+    w.id = id;
+    const QString g = Text(geo.out);
+    bool ok = true;
+    const int x = XwininfoNumber(g, QStringLiteral("Absolute upper-left X"), &ok);
+    const int y = XwininfoNumber(g, QStringLiteral("Absolute upper-left Y"), &ok);
+    const int width = XwininfoNumber(g, QStringLiteral("Width"), &ok);
+    const int height = XwininfoNumber(g, QStringLiteral("Height"), &ok);
+    if (!ok) return std::nullopt;
+    w.inner = QRect(x, y, width, height);
+    w.viewable = g.contains(QStringLiteral("Map State: IsViewable"));
+
+    const QString p = Text(props.out);
+    w.xprop = p;
+    if (auto name = PropertyText(p, QStringLiteral("WM_NAME"))) w.wmName = Unquoted(*name);
+    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME"))) w.title = Unquoted(*name);
+    else w.title = w.wmName;
+    if (auto types = PropertyText(p, QStringLiteral("_NET_WM_WINDOW_TYPE")))
+        for (const QString& t : types->split(QLatin1Char(','))) w.types << t.trimmed();
+    w.transient = PropertyText(p, QStringLiteral("WM_TRANSIENT_FOR")).has_value();
+    if (auto extents = PropertyText(p, QStringLiteral("_NET_FRAME_EXTENTS"))) {
+        const QStringList v = extents->split(QLatin1Char(','));
+        if (v.size() == 4)  // left, right, top, bottom
+            w.frame = QMargins(v[0].trimmed().toInt(), v[2].trimmed().toInt(), v[1].trimmed().toInt(),
+                               v[3].trimmed().toInt());
+    }
+    if (auto hints = PropertyText(p, QStringLiteral("WM_NORMAL_HINTS"))) {
+        w.minSize = SizeHint(*hints, QStringLiteral("minimum size"));
+        w.maxSize = SizeHint(*hints, QStringLiteral("maximum size"));
+    }
+    if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
+        for (QString a : actions->split(QLatin1Char(','))) w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+    if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
+        for (const QString& word : motif->split(QLatin1Char(','))) {
+            bool good = false;
+            const quint32 v = word.trimmed().toUInt(&good, 0);
+            if (good) w.motifHints << v;
+        }
+    }
+    return w;
+}
+
+quint64 XSession::ActiveWindow() const {
+    const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, 5000);
+    const QList<quint64> ids = Ids(r.out);
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+bool XSession::Activate(quint64 window, QString* error) {
+    const ToolResult r = Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+    if (!r.ok() && error) *error = QStringLiteral("xdotool windowactivate: ") + r.describe();
+    return r.ok();
+}
+
+bool XSession::PressKeys(quint64 window, const QStringList& keys, QString* error) {
+    if (ActiveWindow() != window && !Activate(window, error)) return false;
+    QStringList args{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+    args += keys;
+    const ToolResult r = Run(QStringLiteral("xdotool"), args, 5000);
+    if (!r.ok() && error) *error = QStringLiteral("xdotool key: ") + r.describe();
+    return r.ok();
+}
+
+bool XSession::ClickAt(QPoint at, QString* error) {
+    const ToolResult r = Run(QStringLiteral("xdotool"),
+                             // --sync waits for the pointer to move, so it starts off from elsewhere.
+                             {QStringLiteral("mousemove"), QString::number(at.x() == 0 ? 1 : 0), QStringLiteral("0"),
+                              QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")},
+                             5000);
+    if (!r.ok() && error) *error = QStringLiteral("xdotool click: ") + r.describe();
+    return r.ok();
+}
+
+}  // namespace x11test

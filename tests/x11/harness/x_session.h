@@ -1,0 +1,99 @@
+#pragma once
+// A private X display for one test program: an Xvfb server on a display
+// number of its own, the openbox window manager on it, and the small X tools
+// a person's eyes and hands stand in for (xdotool, xprop, xwininfo).
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "harness/processes.h"
+
+namespace x11test {
+
+// One top-level window as the window system describes it.
+struct WindowInfo {
+    quint64 id = 0;
+    QString title;          // _NET_WM_NAME, else WM_NAME
+    QString wmName;         // WM_NAME alone
+    QRect inner;            // the client area, in screen coordinates
+    QMargins frame;         // _NET_FRAME_EXTENTS: the window manager's frame
+    bool viewable = false;
+    QStringList types;      // _NET_WM_WINDOW_TYPE
+    bool transient = false; // WM_TRANSIENT_FOR is set
+    std::optional<QSize> minSize, maxSize;  // WM_NORMAL_HINTS
+    QStringList allowedActions;             // _NET_WM_ACTION_* without the prefix
+    QList<quint32> motifHints;              // _MOTIF_WM_HINTS, five words, or empty
+    QString xprop;                          // the raw answer, for messages
+
+    QRect outer() const { return inner.marginsAdded(frame); }
+    // A message box: a dialog, or a window that stands for another one.
+    bool isBox() const { return transient || types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")); }
+    QString describe() const;
+};
+
+// Polls `condition` every pollMs until it holds or timeoutMs has passed,
+// handling the harness's own events in between. True if it held.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs = 25);
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // The programs a session needs that this machine lacks; empty when all are there.
+    static QStringList MissingTools();
+
+    // Starts Xvfb (1280x1024, 24 bits, 96 dpi, no TCP) and openbox, and
+    // waits until both answer.
+    bool Start(QString* error);
+    QString Display() const { return display_; }
+    QSize ScreenSize() const { return {1280, 1024}; }
+
+    // An environment for a program shown on this display, with none of the
+    // caller's own display or Qt settings; a private home and runtime folder.
+    QProcessEnvironment ClientEnvironment() const;
+    QString ScratchDir() const { return scratch_.path(); }
+
+    ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
+
+    // The whole screen as a monitor would show it now; null with *error on
+    // failure. This is the server's own frame buffer (Xvfb keeps it in a
+    // file as an XWD dump): asking the server for the root window's pixels
+    // instead misses windows it composites itself, such as Qt's dialogs.
+    QImage Screenshot(QString* error = nullptr) const;
+
+    // Viewable top-level windows whose _NET_WM_PID is pid, by id.
+    QList<quint64> VisibleWindowsOf(qint64 pid) const;
+    // Every window (viewable or not) whose name matches the regular expression.
+    QList<quint64> WindowsNamed(const QString& regex) const;
+    std::optional<WindowInfo> Describe(quint64 id) const;
+    quint64 ActiveWindow() const;
+
+    // The keyboard goes to window: activated through the window manager
+    // first if it is not the active one. Then each key (xdotool key names)
+    // is pressed and released, in order.
+    bool PressKeys(quint64 window, const QStringList& keys, QString* error = nullptr);
+    bool Activate(quint64 window, QString* error = nullptr);
+    bool ClickAt(QPoint screenPoint, QString* error = nullptr);
+
+private:
+    bool StartServer(QString* error);
+    bool StartWindowManager(QString* error);
+
+    QTemporaryDir scratch_;
+    Child xvfb_{QStringLiteral("Xvfb")};
+    Child wm_{QStringLiteral("openbox")};
+    QString display_;
+};
+
+}  // namespace x11test

@@ -1,0 +1,103 @@
+// An installed copy that lost one of its lost-round pictures: the round
+// still ends and the next one starts, the man keeps the picture he had, and
+// the game says once on stderr which file it could not read.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+
+#include "harness/fixture.h"
+
+using namespace x11test;
+namespace L = x11test::layout;
+
+class MissingPictureTest : public QObject {
+    Q_OBJECT
+
+    XSession session_;
+    Pictures pictures_;
+
+    static QStringList Lines(const QByteArray& text) {
+        QStringList lines;
+        for (const QByteArray& line : text.split('\n'))
+            if (!line.trimmed().isEmpty()) lines << QString::fromUtf8(line);
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+
+    void lostRoundGoesOn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("garbled");        // there, but not a picture
+        QTest::addColumn<QString>("sunkPicture");  // what he shows sunk into the bin
+        QTest::addColumn<QString>("nextPicture");  // what he shows in the next round
+        QTest::newRow("dancing.bmp missing") << "dancing.bmp" << false << "dancing2" << "man";
+        QTest::newRow("dancing.bmp garbled") << "dancing.bmp" << true << "dancing2" << "man";
+        QTest::newRow("dancing2.bmp missing") << "dancing2.bmp" << false << "man" << "dancing";
+    }
+
+    void lostRoundGoesOn() {
+        QFETCH(QString, file);
+        QFETCH(bool, garbled);
+        QFETCH(QString, sunkPicture);
+        QFETCH(QString, nextPicture);
+
+        InstalledCopy copy;
+        QString error;
+        QVERIFY2(copy.Install(&error), qPrintable(error));
+        const QString path = copy.PictureDir() + QLatin1Char('/') + file;
+        QVERIFY(QFile::remove(path));
+        if (garbled) {
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("this is no picture\n");
+        }
+
+        StartedGame g;
+        QVERIFY2(StartGame(session_, pictures_, copy.Program(), &g, &error), qPrintable(error));
+        Game& game = *g.game;
+        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+
+        WindowInfo field = g.field;
+        for (int round = 1; round <= 10; ++round) {
+            RoundReport r;
+            auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
+            QVERIFY2(PlayRound(game, pictures_, field, away, &r, &error), qPrintable(error));
+            if (r.box.title == QStringLiteral("Tumblewick")) {  // steered too late and won: again
+                QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &field, &error), qPrintable(error));
+                continue;
+            }
+            QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
+            QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, QStringLiteral("missing-sunk"))));
+            QCOMPARE(r.man->picture, sunkPicture);
+            QCOMPARE(r.man->box.topLeft(), QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop));
+
+            // On to the next round, which starts as always.
+            WindowInfo next;
+            QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
+            FieldShot fresh;
+            QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, nextPicture, &error); },
+                                 5000, &fresh, nullptr),
+                     qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, QStringLiteral("missing-next"))));
+
+            // One line on stderr, naming the file.
+            QStringList lines;
+            WaitFor([&] { return !(lines = Lines(game.Stderr())).isEmpty(); }, 3000);
+            // The game writes before it shows the next round: all there is, is there.
+            lines = Lines(game.Stderr());
+            QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) + lines.join(QLatin1Char('\n'))));
+            const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
+            QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
+            const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
+            QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(path));
+            QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
+            qInfo("%s", qPrintable(lines[0]));
+            return;
+        }
+        QFAIL("ten rounds and not one lost");
+    }
+};
+
+QTEST_GUILESS_MAIN(MissingPictureTest)
+#include "test_missing_picture.moc"

@@ -1,0 +1,145 @@
+// Pausing as the screen shows it: a typed p stops the field under a cover
+// with the man in front and asks for OK; after OK the stars move again and
+// the bins come five seconds later.
+#include <QtTest>
+
+#include "harness/fixture.h"
+
+using namespace x11test;
+namespace L = x11test::layout;
+
+class PauseTest : public QObject {
+    Q_OBJECT
+
+    XSession session_;
+    Pictures pictures_;
+
+    // What of the field's edges is not pink, and what of its inside (the
+    // man aside) is not black.
+    static QString CoverFaults(const FieldShot& s, const QRect& manBox) {
+        QStringList faults;
+        const QImage& f = s.field;
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) {
+                if (Inside(s.covered, x, y) || manBox.contains(x, y)) continue;
+                const bool edge = x == 0 || y == 0 || x == f.width() - 1 || y == f.height() - 1;
+                const QRgb c = f.pixel(x, y) | 0xff000000u;
+                const QRgb want = edge ? L::kLightPink : qRgb(0, 0, 0);
+                if (c != want && faults.size() < 5)
+                    faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
+            }
+        return faults.join(QStringLiteral(", "));
+    }
+
+    static int PinkPixels(const QImage& f) {
+        int pink = 0;
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) pink += (f.pixel(x, y) | 0xff000000u) == L::kLightPink;
+        return pink;
+    }
+
+private slots:
+    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+
+    void pauseAndGoOn() {
+        QElapsedTimer clock;
+        clock.start();
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {}, &clock), qPrintable(error));
+        const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
+
+        // Two seconds of play first, the stars moving: were the five
+        // seconds to the bins to run on through the pause, they would come
+        // well before five seconds after it.
+        FieldShot playing;
+        QVERIFY2(WaitForShot(session_, g.field,
+                             [&](const FieldShot& s) { return clock.elapsed() - g.shownAtMs >= 2000 && s.field != g.first.field; },
+                             6000, &playing, &error),
+                 qPrintable(QStringLiteral("the sky stood still: ") + error));
+        QVERIFY2(ReadBins(playing.field, pictures_, {manBox}).NoneOut(), "bins before the pause");
+
+        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+        Game::Windows with;
+        const auto box = g.game->WaitForBox(5000, &error, 0, &with);
+        QVERIFY2(box, qPrintable(error));
+        QCOMPARE(box->title, QStringLiteral("Tumblewick!"));
+        QVERIFY2(with.field, "the field went away behind the pause box");
+        QVERIFY2(WaitFor([&] { return BoxDrawn(session_, *box, &error); }, 3000), qPrintable(error));
+        QVERIFY2(WaitFor([&] { return session_.ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
+
+        // The cover: a light pink line round the field's edges, black inside,
+        // the man in front of it; no stars, no label, no bins.
+        FieldShot paused;
+        QString faults;
+        const bool covered = WaitFor(
+            [&] {
+                if (!Shoot(session_, *with.field, with.boxes, &paused, &error)) return false;
+                faults = CoverFaults(paused, manBox);
+                return faults.isEmpty();
+            },
+            3000, 10);
+        const QString saved = SaveForLater(paused.field, QStringLiteral("paused"));
+        QVERIFY2(covered, qPrintable(QStringLiteral("not the pause cover: ") + faults + QStringLiteral(" - see ") + saved));
+        int compared = 0;
+        QCOMPARE(Mismatches(paused.field, pictures_.man, manBox.topLeft(), paused.covered, 1, &compared), 0);
+        QVERIFY2(compared * 2 >= manBox.width() * manBox.height(), "the box hides the man");
+        int edges = 0;
+        for (int y = 0; y < L::kHeight; ++y)
+            for (int x = 0; x < L::kWidth; ++x)
+                edges += (x == 0 || y == 0 || x == L::kWidth - 1 || y == L::kHeight - 1) && !Inside(paused.covered, x, y);
+        QVERIFY2(edges >= 2 * (L::kWidth + L::kHeight) * 8 / 10, "the box hides too much of the outline to judge it");
+
+        // While the box waits, nothing moves.
+        FieldShot still;
+        const bool changed = WaitForShot(session_, *with.field, [&](const FieldShot& s) {
+            FieldShot masked = s;
+            masked.covered = paused.covered;
+            return !CoverFaults(masked, manBox).isEmpty();
+        }, 500, &still, nullptr);
+        QVERIFY2(!changed, qPrintable(QStringLiteral("the field changed while the pause box waited; see ") +
+                                      SaveForLater(still.field, QStringLiteral("paused-changed"))));
+
+        // OK: the cover goes, the label comes back and the stars move again.
+        QVERIFY2(g.game->Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+        const qint64 okAt = clock.elapsed();
+        std::optional<WindowInfo> field = g.game->WaitForField(5000, &error);
+        QVERIFY2(field, qPrintable(error));
+        FieldShot first, second;
+        auto clear = [&](const FieldShot& s) {
+            const Sky sky = ReadStars(s.field, {manBox, L::kLabel});
+            return PinkPixels(s.field) == 0 && sky.problems.isEmpty() && sky.Seen() >= 6;
+        };
+        QVERIFY2(WaitForShot(session_, *field, clear, 3000, &first, &error),
+                 qPrintable(QStringLiteral("the cover stayed: ") + error + QStringLiteral(" - see ") + SaveForLater(first.field, QStringLiteral("after-ok"))));
+        QVERIFY2(WaitForShot(session_, *field, [&](const FieldShot& s) { return clear(s) && s.field != first.field; }, 3000,
+                             &second, &error),
+                 qPrintable(QStringLiteral("the stars stood still after OK: ") + error));
+        QVERIFY2(clock.elapsed() - okAt < 4000, "too slow to see the sky before the bins");
+        QVERIFY2(ManAtStart(second, pictures_, QStringLiteral("man"), &error), qPrintable(error));
+        int ink = 0;
+        for (int y = L::kLabel.top(); y <= L::kLabel.bottom(); ++y)
+            for (int x = L::kLabel.left(); x <= L::kLabel.right(); ++x) ink += qGray(second.field.pixel(x, y)) > 200;
+        QVERIFY2(ink >= 10, "the label did not come back");
+
+        // The bins come five seconds after OK, not before.
+        FieldShot reveal;
+        Bins bins;
+        QVERIFY2(WaitForShot(session_, *field,
+                             [&](const FieldShot& s) {
+                                 const auto man = FindMan(s.field, pictures_);
+                                 QList<QRect> skip;
+                                 if (man) skip << man->box;
+                                 bins = ReadBins(s.field, pictures_, skip);
+                                 return bins.Dealt();
+                             },
+                             12000, &reveal, &error),
+                 qPrintable(QStringLiteral("no bins after the pause: ") + bins.describe()));
+        const qint64 afterOk = clock.elapsed() - okAt;
+        qInfo("the bins came %lld ms after OK, the open one in the %s lane", afterOk, qPrintable(L::LaneName(bins.OpenLane())));
+        QVERIFY2(afterOk >= 4500 && afterOk <= 7000, qPrintable(QStringLiteral("the bins came %1 ms after OK").arg(afterOk)));
+    }
+};
+
+QTEST_GUILESS_MAIN(PauseTest)
+#include "test_pause.moc"

@@ -1,0 +1,107 @@
+// The ways out of the game: saying No when it asks to go on, or closing
+// the window through the window manager. Each ends the program with status
+// 0 and leaves no window behind.
+#include <QtTest>
+
+#include "harness/fixture.h"
+
+using namespace x11test;
+namespace L = x11test::layout;
+
+class WaysOutTest : public QObject {
+    Q_OBJECT
+
+    XSession session_;
+    Pictures pictures_;
+
+    // Where openbox draws the close button: the right end of the title bar.
+    static QPoint CloseButtonOf(const WindowInfo& w) {
+        const QRect outer = w.outer();
+        return {outer.right() - w.frame.right() - 9, outer.top() + w.frame.top() / 2};
+    }
+
+    // Plays rounds, answering the boxes between them, until one ends the
+    // way `wanted` says (won or lost); gives the box that followed its landing.
+    bool PlayUntil(Game& game, WindowInfo field, bool wanted, WindowInfo* box, QString* error) {
+        for (int round = 1; round <= 10; ++round) {
+            RoundReport r;
+            auto target = [&](int open) { return wanted ? open : (open == L::kMiddleLane ? 0 : int(L::kMiddleLane)); };
+            if (!PlayRound(game, pictures_, field, target, &r, error)) return false;
+            const bool won = r.box.title == QStringLiteral("Tumblewick");
+            if (won == wanted) {
+                *box = r.box;
+                return true;
+            }
+            if (!GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &field, error)) return false;
+        }
+        *error = QStringLiteral("ten rounds and no round %1").arg(wanted ? QStringLiteral("won") : QStringLiteral("lost"));
+        return false;
+    }
+
+private slots:
+    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+
+    void endsCleanly_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("No to the next level after a win") << QStringLiteral("win, then No");
+        QTest::newRow("No to playing again after a loss") << QStringLiteral("loss, then No");
+        QTest::newRow("the close button") << QStringLiteral("close button");
+        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
+        QTest::newRow("the close button while paused") << QStringLiteral("close button, paused");
+    }
+
+    void endsCleanly() {
+        QFETCH(QString, way);
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+        Game& game = *g.game;
+
+        if (way == QStringLiteral("win, then No")) {
+            WindowInfo won;
+            QVERIFY2(PlayUntil(game, g.field, true, &won, &error), qPrintable(error));
+            QVERIFY2(game.Answer(won, QStringLiteral("Return"), &error), qPrintable(error));
+            Game::Windows with;
+            const auto level = game.WaitForBox(5000, &error, won.id, &with);
+            QVERIFY2(level, qPrintable(error));
+            QCOMPARE(level->title, QStringLiteral("Tumblewick!"));
+            QVERIFY2(!with.field, "the field stayed up behind the question about the next level");
+            QVERIFY2(game.Answer(*level, QStringLiteral("Escape"), &error), qPrintable(error));
+        } else if (way == QStringLiteral("loss, then No")) {
+            WindowInfo lost;
+            QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
+            QCOMPARE(lost.title, QStringLiteral("Tumblewick!"));
+            QVERIFY2(game.Answer(lost, QStringLiteral("Escape"), &error), qPrintable(error));
+            // At most the word that the lives are gone comes first; no round
+            // follows.
+            for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
+                Game::Windows now = game.Look();
+                QVERIFY2(!now.field, "a new round started after No");
+                if (!now.boxes.isEmpty()) {
+                    QCOMPARE(now.boxes.first().title, QStringLiteral("Tumblewick!"));
+                    QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+                }
+            }
+        } else if (way == QStringLiteral("close button")) {
+            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+        } else if (way == QStringLiteral("alt+F4")) {
+            QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        } else if (way == QStringLiteral("close button, paused")) {
+            QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+            QVERIFY2(game.WaitForBox(5000, &error), qPrintable(error));
+            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no such way out: ") + way));
+        }
+
+        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game is still running after: ") + way));
+        QVERIFY2(!game.Crashed(), "the game crashed on its way out");
+        QCOMPARE(game.ExitCode(), 0);
+        QVERIFY2(session_.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(), "a window of the game is left on the screen");
+        const QByteArray err = game.Stderr().trimmed();
+        QVERIFY2(err.isEmpty(), err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(WaysOutTest)
+#include "test_ways_out.moc"
