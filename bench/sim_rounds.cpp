@@ -21,27 +21,14 @@
 #include <string_view>
 #include <sys/resource.h>
 
+#include "proc_status.h"
+
 #include "field/program.h"
 #include "host/forms_host.h"
 #include "host/sim/sim_backend.h"
 
 namespace {
 
-long StatusKb(const char* field) {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    const std::size_t length = std::strlen(field);
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            kb = std::strtol(line + length + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kb;
-}
 
 // Bytes the allocator has handed out and not had back.
 long long HeapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
@@ -81,7 +68,7 @@ struct Memory {
     long long heapBytes;
 };
 
-Memory MemoryNow() { return {StatusKb("VmRSS"), HeapInUse()}; }
+Memory MemoryNow() { return {ProcStatusKb("VmRSS"), HeapInUse()}; }
 
 }  // namespace
 
@@ -142,7 +129,7 @@ int main(int argc, char* argv[]) {
         sim.ClearBoxes();  // the sim logs every box for tests; a long run lets them go
         ++played;
         if (played == warmUp) afterWarmUp = MemoryNow();
-        if (played % std::max(1LL, rounds / 10) == 0) maxRssKb = std::max(maxRssKb, StatusKb("VmRSS"));
+        if (played % std::max(1LL, rounds / 10) == 0) maxRssKb = std::max(maxRssKb, ProcStatusKb("VmRSS"));
     }
     game.reset();
 

@@ -1,6 +1,8 @@
 #include "probe/probe_application.h"
 
 #include <sys/resource.h>
+
+#include "proc_status.h"
 #include <time.h>
 
 #include <cstdio>
@@ -25,21 +27,6 @@ long long MonotonicNs() {
 
 double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
-long ProcStatusKb(const char* field) {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    const std::size_t length = std::strlen(field);
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            kb = std::strtol(line + length + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kb;
-}
 
 ProbeOptions ParseProbeOptions(int argc, char** argv) {
     ProbeOptions options;

@@ -24,7 +24,6 @@ namespace bench {
 double MonotonicMs();
 long long MonotonicNs();
 // A field of /proc/self/status in kB (VmHWM, VmRSS), or -1.
-long ProcStatusKb(const char* field);
 
 struct ProbeOptions {
     // How long after the first frame the play window ends; 0 leaves it to
