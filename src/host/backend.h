@@ -30,7 +30,7 @@ public:
 
     // A monotonic clock in milliseconds; the host subtracts the time that
     // message boxes wait to get the time timers run on.
-    virtual double MonotonicMs() = 0;
+    virtual double MonotonicMs() const = 0;
 
     // Modal: waits for the player and returns kAnswerOk, kAnswerYes or kAnswerNo.
     virtual int ShowMessageBox(const MessageBoxRequest& box) = 0;

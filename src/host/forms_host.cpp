@@ -10,6 +10,8 @@ void FormsHost::LoadField() {
     if (field_) return;
     field_ = program_.buildField(*this);
     field_->FinishPlacing();
+    timerHandlers_.clear();
+    for (const auto& slot : field_->Timers()) timerHandlers_.push_back(TimerHandlerFor(slot.name));
     backend_.FieldLoaded(*field_);
     if (program_.load) program_.load();
 }
@@ -93,7 +95,7 @@ void FormsHost::Start(ProgramDescription program) {
 }
 
 double FormsHost::PlayNowMs() const {
-    return const_cast<Backend&>(backend_).MonotonicMs() - boxWaitMs_;
+    return backend_.MonotonicMs() - boxWaitMs_;
 }
 
 std::optional<double> FormsHost::NextTimerDueMs() const {
@@ -116,24 +118,22 @@ void FormsHost::RunDueTimers() {
     while (!busy_ && !ended_ && field_) {
         // The earliest due timer goes first; on a tie, the one the design
         // lists first.
-        Timer* next = nullptr;
-        std::string_view name;
-        for (const auto& slot : field_->Timers()) {
-            Timer& t = *slot.timer;
+        const auto& timers = field_->Timers();
+        std::size_t next = timers.size();
+        for (std::size_t i = 0; i < timers.size(); ++i) {
+            const Timer& t = *timers[i].timer;
             if (!t.Enabled || t.Interval <= 0) continue;
-            if (!next || t.DueMs() < next->DueMs()) {
-                next = &t;
-                name = slot.name;
-            }
+            if (next == timers.size() || t.DueMs() < timers[next].timer->DueMs()) next = i;
         }
         const double now = PlayNowMs();
-        if (!next || next->DueMs() > now) return;
+        if (next == timers.size() || timers[next].timer->DueMs() > now) return;
+        Timer& timer = *timers[next].timer;
         // A machine that stalled for longer than an interval gets one tick,
         // not a burst of them.
-        const double firedAt = now - next->DueMs() >= next->Interval ? now : next->DueMs();
-        next->ScheduleNextAfter(firedAt);
+        const double firedAt = now - timer.DueMs() >= timer.Interval ? now : timer.DueMs();
+        timer.ScheduleNextAfter(firedAt);
         // The handler may unload the field, and this timer with it.
-        if (const auto* handler = TimerHandlerFor(name)) Dispatch(*handler);
+        if (const auto* handler = timerHandlers_[next]) Dispatch(*handler);
     }
 }
 

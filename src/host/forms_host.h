@@ -84,6 +84,7 @@ private:
     Backend& backend_;
     ProgramDescription program_;
     std::unique_ptr<Form> field_;
+    std::vector<const std::function<void()>*> timerHandlers_;  // by the field's timer slot
     double boxWaitMs_ = 0;  // time spent while message boxes waited
     bool busy_ = false;
     bool closeRequested_ = false;

@@ -39,7 +39,7 @@ QtBackend::~QtBackend() {
     for (const QPointer<FieldWidget>& window : retired_) delete window.data();
 }
 
-double QtBackend::MonotonicMs() { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+double QtBackend::MonotonicMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
 
 // ---- the field's window ----
 

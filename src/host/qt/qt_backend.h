@@ -35,7 +35,7 @@ public:
     QWidget* FieldWindow() const { return window_; }
 
     // Backend
-    double MonotonicMs() override;
+    double MonotonicMs() const override;
     int ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override { return random_.Next(); }
     void ReseedFromClock() override;

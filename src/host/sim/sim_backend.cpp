@@ -107,8 +107,8 @@ Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error)
 Picture SimBackend::DesignPictureOf(DesignPicture which) {
     switch (which) {
     case DesignPicture::Man: return {69, 110, "design:man", nullptr};
-    case DesignPicture::ClosedBin: return {69, 112, "design:closed bin", nullptr};
-    case DesignPicture::OpenBin: return {69, 55, "design:open bin", nullptr};
+    case DesignPicture::ClosedBin: return {69, 112, "design:closed", nullptr};
+    case DesignPicture::OpenBin: return {69, 55, "design:open", nullptr};
     case DesignPicture::None: break;
     }
     return {};

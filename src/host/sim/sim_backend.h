@@ -67,7 +67,7 @@ public:
     int ExitStatus() const { return exitStatus_; }
 
     // Backend
-    double MonotonicMs() override { return nowMs_; }
+    double MonotonicMs() const override { return nowMs_; }
     int ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override;
     void ReseedFromClock() override;
