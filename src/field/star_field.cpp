@@ -7,11 +7,12 @@ void Form1::tmrfall_Timer() { RerollStars(); }
 
 void Form1::RerollStars() {
     auto draw = [this] { return host::Floor(static_cast<double>(host_.Rnd()) * 7500.0); };
+    Form1Controls& field = Me();  // nothing in here can take the field away
     for (int k = 0; k <= 9; ++k) {
-        Me().shpStar[k].Top = draw();
+        field.shpStar[k].Top = draw();
         // A star below the field is drawn again, never pushed back inside,
         // so every height stays equally likely.
-        while (Me().shpStar[k].Top > Me().ScaleHeight) Me().shpStar[k].Top = draw();
+        while (field.shpStar[k].Top > field.ScaleHeight) field.shpStar[k].Top = draw();
     }
 }
 

@@ -38,10 +38,10 @@ void PreciseWakeup::Arm(double waitMs) {
     // A zero time would disarm the timer: what is due now wakes in a nanosecond.
     const double ns = waitMs <= 0 ? 1.0 : std::min(std::ceil(waitMs * 1e6), 1e15);
     const auto whole = static_cast<long long>(ns);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(whole / 1'000'000'000LL);
-    spec.it_value.tv_nsec = static_cast<long>(whole % 1'000'000'000LL);
-    timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(whole / 1'000'000'000LL);
+    when.it_value.tv_nsec = static_cast<long>(whole % 1'000'000'000LL);
+    timerfd_settime(fd_, 0, &when, nullptr);
 }
 
 void PreciseWakeup::Disarm() {
