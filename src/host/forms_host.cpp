@@ -98,14 +98,28 @@ double FormsHost::PlayNowMs() const {
     return backend_.MonotonicMs() - boxWaitMs_;
 }
 
-std::optional<double> FormsHost::NextTimerDueMs() const {
-    if (!field_ || ended_) return std::nullopt;
-    std::optional<double> next;
-    for (const auto& slot : field_->Timers()) {
-        if (!slot.timer->Enabled || slot.timer->Interval <= 0) continue;
-        if (!next || slot.timer->DueMs() < *next) next = slot.timer->DueMs();
+namespace {
+
+// The enabled timer due first; on a tie, the one the design lists first.
+// Its slot, or timers.size() when none is on.
+inline std::size_t EarliestTimer(const std::vector<Form::TimerSlot>& timers) {
+    std::size_t next = timers.size();
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        const Timer& t = *timers[i].timer;
+        if (!t.Enabled || t.Interval <= 0) continue;
+        if (next == timers.size() || t.DueMs() < timers[next].timer->DueMs()) next = i;
     }
     return next;
+}
+
+}  // namespace
+
+std::optional<double> FormsHost::NextTimerDueMs() const {
+    if (!field_ || ended_) return std::nullopt;
+    const auto& timers = field_->Timers();
+    const std::size_t next = EarliestTimer(timers);
+    if (next == timers.size()) return std::nullopt;
+    return timers[next].timer->DueMs();
 }
 
 const std::function<void()>* FormsHost::TimerHandlerFor(std::string_view timer) const {
@@ -116,15 +130,8 @@ const std::function<void()>* FormsHost::TimerHandlerFor(std::string_view timer) 
 
 void FormsHost::RunDueTimers() {
     while (!busy_ && !ended_ && field_) {
-        // The earliest due timer goes first; on a tie, the one the design
-        // lists first.
         const auto& timers = field_->Timers();
-        std::size_t next = timers.size();
-        for (std::size_t i = 0; i < timers.size(); ++i) {
-            const Timer& t = *timers[i].timer;
-            if (!t.Enabled || t.Interval <= 0) continue;
-            if (next == timers.size() || t.DueMs() < timers[next].timer->DueMs()) next = i;
-        }
+        const std::size_t next = EarliestTimer(timers);
         const double now = PlayNowMs();
         if (next == timers.size() || timers[next].timer->DueMs() > now) return;
         Timer& timer = *timers[next].timer;
