@@ -113,10 +113,7 @@ int main(int argc, char* argv[]) {
         }
         // One round: from this field to the next one's setup, or the end.
         host::sim::SimBackend& sim = game->sim;
-        const int loadsBefore = sim.Loads();
-        const bool done = sim.AdvanceUntil(
-            [&] { return game->host.Ended() || sim.Loads() != loadsBefore; }, 60'000);
-        if (!done && !game->host.Ended()) {
+        if (!sim.AdvanceToNextLoad(60'000)) {
             std::fprintf(stderr, "bench_sim_rounds: round %lld never finished\n", played + 1);
             return 1;
         }

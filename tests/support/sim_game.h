@@ -48,10 +48,7 @@ struct SimGame {
     }
 
     // Plays out the rest of the round, up to the next round's field (or the end).
-    void PlayToLanding() {
-        const int loadsBefore = sim.Loads();
-        sim.AdvanceUntil([&] { return ended() || sim.Loads() != loadsBefore; }, 60'000);
-    }
+    void PlayToLanding() { sim.AdvanceToNextLoad(60'000); }
 
     void Press(host::Integer keyCode) { host.KeyDown(keyCode, 0); }
     void Type(char c) { host.KeyPress(static_cast<host::Integer>(c)); }

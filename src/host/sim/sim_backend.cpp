@@ -9,33 +9,36 @@ namespace host::sim {
 
 SimBackend::SimBackend() { random_.Seed(baseSeed_); }
 
+FormsHost& SimBackend::Driven(const char* who) const {
+    if (!host_) throw std::logic_error(std::string(who) + ": no host attached");
+    if (host_->Busy()) throw std::logic_error(std::string(who) + ": the clock cannot run inside a handler");
+    return *host_;
+}
+
 void SimBackend::Advance(double ms) {
-    if (!host_) throw std::logic_error("SimBackend::Advance: no host attached");
-    if (host_->Busy()) throw std::logic_error("SimBackend::Advance: the clock cannot run inside a handler");
-    const double target = host_->PlayNowMs() + ms;
-    for (;;) {
-        const auto due = host_->NextTimerDueMs();
-        if (!due || *due > target) break;
-        // Move the clock so that play time stands at the due time.
-        nowMs_ += std::max(0.0, *due - host_->PlayNowMs());
-        host_->RunDueTimers();
-        if (host_->Ended()) return;
-    }
-    nowMs_ += std::max(0.0, target - host_->PlayNowMs());
+    FormsHost& host = Driven("SimBackend::Advance");
+    const double target = host.PlayNowMs() + ms;
+    AdvanceUntil([] { return false; }, ms);
+    if (!host.Ended()) nowMs_ += std::max(0.0, target - host.PlayNowMs());
 }
 
 bool SimBackend::AdvanceUntil(const std::function<bool()>& done, double limitMs) {
-    if (!host_) throw std::logic_error("SimBackend::AdvanceUntil: no host attached");
-    if (host_->Busy()) throw std::logic_error("SimBackend::AdvanceUntil: the clock cannot run inside a handler");
-    const double limit = host_->PlayNowMs() + limitMs;
+    FormsHost& host = Driven("SimBackend::AdvanceUntil");
+    const double limit = host.PlayNowMs() + limitMs;
     while (!done()) {
-        if (host_->Ended()) return false;
-        const auto due = host_->NextTimerDueMs();
+        if (host.Ended()) return false;
+        const auto due = host.NextTimerDueMs();
         if (!due || *due > limit) return false;
-        nowMs_ += std::max(0.0, *due - host_->PlayNowMs());
-        host_->RunDueTimers();
+        // Move the clock so that play time stands at the due time.
+        nowMs_ += std::max(0.0, *due - host.PlayNowMs());
+        host.RunDueTimers();
     }
     return true;
+}
+
+bool SimBackend::AdvanceToNextLoad(double limitMs) {
+    const int loadsBefore = loads_;
+    return AdvanceUntil([&] { return host_->Ended() || loads_ != loadsBefore; }, limitMs);
 }
 
 void SimBackend::ScriptAnswers(std::initializer_list<int> answers) {

@@ -35,6 +35,9 @@ public:
     void Advance(double ms);
     // Advances until `done` holds or `limitMs` of play has passed; true if it held.
     bool AdvanceUntil(const std::function<bool()>& done, double limitMs);
+    // Plays on until a field is loaded again (the next round's, after a
+    // landing) or the program ends; false if neither came within `limitMs`.
+    bool AdvanceToNextLoad(double limitMs);
     double NowMs() const { return nowMs_; }
     // Time that passes inside a handler, with no timer run meanwhile.
     void Spend(double ms) { nowMs_ += ms; }
@@ -84,6 +87,7 @@ public:
     void Warn(std::string_view line) override { warnings_.emplace_back(line); }
 
 private:
+    FormsHost& Driven(const char* who) const;  // the attached host, outside any handler
     FormsHost* host_ = nullptr;
     double nowMs_ = 0;
     std::deque<int> answers_;
