@@ -1,12 +1,10 @@
 #pragma once
 // The real backend: the field in a desktop window, the player's keys,
-// message boxes, and a Qt timer that wakes the host when its next timer is
-// due.
+// message boxes, and a wake-up booked for when the host's next timer is due.
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 
 #include "host/backend.h"
 #include "host/forms_host.h"
