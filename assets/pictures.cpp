@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tumblewick/pictures.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A figure from /proc/self/status, in kB (VmRSS, VmHWM, ...), or -1.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole rounds of the game on the simulated backend, as fast as one core
 // runs them: the setup, fifty star ticks, the reveal, the drop and the
 // boxes, every box answered Yes (or OK), and a new game whenever one ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tumblewick on the desktop: the game's program on our forms host, shown
 // through Qt.
 #include <QApplication>

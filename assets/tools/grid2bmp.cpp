@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grid2bmp: turns one of the game's picture grids into an uncompressed
 // Windows BMP file.
 //

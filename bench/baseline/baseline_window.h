@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The yardstick for the game: a bare Qt window of the field's inner size,
 // black, with ten white 9x9 squares that jump to random heights every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare window on its own, as a user would run it.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare window inside the probe application: the same stamps as the
 // game's probe, with its ticker's timeout wrapped to log how late each
 // tick ran.

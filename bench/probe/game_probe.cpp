@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game exactly as the desktop runs it (the same backend, host and
 // program as src/main.cpp), inside the probe application, with each timer
 // handler wrapped to log how late its tick ran against the play clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "probe/probe_application.h"
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the two probes share: an application that timestamps, from inside
 // the event loop, the end of the watched window's first paint, every key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Five seconds in: the three bins are dealt to the three lanes at random and
 // shown, and the drop begins.
 #include "field/form1.h"

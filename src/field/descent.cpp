@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // After the reveal the man drops a step every tick, faster at higher levels,
 // and the tick on which he passes the landing line decides the round.
 #include <string>

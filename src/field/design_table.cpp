@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/design_table.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The play field as designed: the window and its controls, with the values
 // every load of the field starts from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The play field's handlers: the rules of a round, one file per rule.
 #include "field/form1_controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/form1_controls.h"
 
 #include <stdexcept>

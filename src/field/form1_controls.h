@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One load of the play field: the window and its controls by name.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's two controls: the arrow keys steer between three lanes, and
 // P pauses until the player says OK.
 #include "field/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program as the host sees it: the field Form1, the module Module1,
 // their handlers and the field's design table.

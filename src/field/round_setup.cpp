@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every load of the field: apply the outcome of the round before, then lay
 // out the next round while the window is still hidden.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stars: each jumps to a new random height in its own column.
 #include "field/form1.h"
 

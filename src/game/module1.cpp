@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/module1.h"
 
 #include <limits>

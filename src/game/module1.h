@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Game-wide state: the only state that outlives the play field between
 // rounds, and the two procedures that turn a round's outcome into the level

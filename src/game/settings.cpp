@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/settings.h"
 
 namespace tumblewick {

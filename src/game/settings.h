@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's one setting: where the pictures of a lost round are.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the host needs from the world under it. The Qt backend is the real
 // one; the simulated backend runs the same game on a virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lightweight controls a field holds. They carry only properties; the
 // host decides when timers fire and the backend decides how things look.

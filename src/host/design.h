@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a program describes its window at design time: the window's own
 // properties and one row per control, in the order the design lists them.

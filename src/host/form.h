@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A loaded window: its own properties and the controls built from its design.
 // A program derives its window from this and names its controls as members;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/forms_host.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Our forms host: owns the one field window, builds it from its design,
 // runs the program's handlers one at a time and drives its timers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number kinds the game is written in, and the host's arithmetic on them.
 #include <cmath>

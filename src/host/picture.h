@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture as the game sees it: a size in pixels and an opaque payload that
 // only the backend that made it knows how to draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The random source behind Rnd: a small fast generator giving Singles in
 // [0, 1). Both backends use it; only how it is seeded differs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's controls: steering between the three lanes, and the pause.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drop after the reveal, the landing, and the two ways a round ends.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms host's own rules, on a small window of our own and the simulated
 // backend: the position grid, numbers, the field's lifecycle, timers, one
 // handler at a time, and End.

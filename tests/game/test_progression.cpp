@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level and lives from round to round: each row is one setup of the field,
 // after the round the row names.
 #include <QtTest>

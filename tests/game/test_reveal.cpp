@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reveal: five seconds in, the three bins are dealt to the three lanes.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup that every load of the field runs, and the design it starts from.
 #include <QtTest>
 

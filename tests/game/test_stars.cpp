@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The star field: every tick each star jumps to a new height in its column.
 #include <QtTest>
 

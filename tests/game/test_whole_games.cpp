@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thousands of whole games with random keys, pauses and answers, each setup
 // checked against a model of the level and lives worked out on its own from
 // what the player saw.

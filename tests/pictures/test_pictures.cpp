@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pictures as the build makes them from their grids: the BMP
 // headers, the colours, the rows and columns the game relies on, the copies
 // the game carries or finds beside itself, and grid2bmp refusing a bad grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Answers a message box from inside its wait, the way a player would: once
 // the box is the application's modal widget, `answer` gets it.

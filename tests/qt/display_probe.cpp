@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the display the way the game does, then leaves: status 0 when it
 // opened.
 #include <QApplication>

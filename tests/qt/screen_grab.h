@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the field's window shows on the screen right now: the platform's
 // copy of it, not a fresh drawing of the model.

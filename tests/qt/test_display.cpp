@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without a display the game says so in one line and leaves with status 1,
 // rather than aborting under a page of platform messages.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small field for the backend's tests: the game's window size, a back
 // colour of its own, and controls each test places where it likes, in

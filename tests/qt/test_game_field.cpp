@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own field as the Qt backend puts it on screen right after
 // start-up.
 #include <QApplication>

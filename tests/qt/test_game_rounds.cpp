@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole rounds in real time on the Qt backend: real key events steer the man,
 // the boxes are answered as a player would, and the screen is read while
 // they wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's keys reach the game's handlers in the numbers the game was
 // written for: KeyDown for every press, KeyPress for what it types.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's message boxes: what they say and offer, how the player
 // answers them, and what stands behind them while they wait.
 #include <QApplication>

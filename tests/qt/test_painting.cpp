@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the Qt backend draws a field: back to front, whole pixels, pictures
 // crisp at any device pixel ratio.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures through the Qt backend: the ones built in, read once; files read
 // while the game runs, and what a file that cannot be read gives back.
 #include <QFile>

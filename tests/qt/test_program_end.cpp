@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the program ends on the desktop: the window goes, and the event loop
 // leaves with the program's exit status.
 #include <QApplication>

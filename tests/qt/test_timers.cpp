@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's timers tick on the Qt event loop at their interval, and stand
 // still while a message box waits.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's window: made hidden when the field loads, fixed in size,
 // placed where the game says, titled by its caption.
 #include <QApplication>

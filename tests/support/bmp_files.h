@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small stand-ins for the lost-round picture files, laid out the way the game
 // finds them: <app>/bin next to <app>/share/tumblewick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole game on the simulated backend: a virtual clock, scripted boxes
 // and draws, no display. A test builds one, starts it and plays.

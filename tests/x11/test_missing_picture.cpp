@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An installed copy that lost one of its lost-round pictures: the round
 // still ends and the next one starts, the man keeps the picture he had, and
 // the game says once on stderr which file it could not read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pausing as the screen shows it: a typed p stops the field under a cover
 // with the man in front and asks for OK; after OK the stars move again and
 // the bins come five seconds later.

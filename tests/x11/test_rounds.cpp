@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounds played to their end, each decided as the screen showed it: the
 // box after the landing says the man won exactly when he stood over the
 // open bin, and the next round starts from a field laid out afresh.

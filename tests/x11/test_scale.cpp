@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At QT_SCALE_FACTOR=2 the window is twice the size and stays crisp: every
 // pixel of a picture is a 2 x 2 block of one colour.
 #include <QtTest>

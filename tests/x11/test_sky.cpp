@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sky and the reveal as the screen shows them: the stars jump about in
 // their own columns and nothing else on the field changes, and about five
 // seconds in the three bins come, one to each lane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Steering as the screen shows it: each arrow key moves the man one lane,
 // and the outer lanes are as far as he goes.
 #include <QtTest>

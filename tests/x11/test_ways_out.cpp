@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways out of the game: saying No when it asks to go on, or closing
 // the window through the window manager. Each ends the program with status
 // 0 and leaves no window behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as the window system and the screen show it at start-up: its
 // title, size, place and frame, and the field pixel for pixel.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/blocked_close.h"
 
 #include <cstdlib>

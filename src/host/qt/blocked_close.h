@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While a message box waits, the field's window behind it is blocked, and Qt
 // drops any close request the desktop sends to a blocked window. The field's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/colour.h"
 
 namespace host::qt {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's colours (0x00BBGGRR, as the design writes them) in Qt's terms.
 #include <QColor>

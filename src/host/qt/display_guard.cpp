@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/display_guard.h"
 
 #include <cstdio>

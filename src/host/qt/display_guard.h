@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening the display is the one thing that can fail before the game has a
 // window to say so in. While a guard stands, the platform's chatter is kept

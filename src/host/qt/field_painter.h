@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws a field as it stands: the window's back colour, then every visible
 // control back to front. Kept apart from the widget so the same drawing can

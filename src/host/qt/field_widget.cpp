@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/field_widget.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The field's window: a fixed-size top-level widget that paints the loaded
 // field and hands the player's keys and close requests to whoever listens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the model's twips land in logical pixels.
 #include <cmath>

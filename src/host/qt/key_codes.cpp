@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/key_codes.h"
 
 namespace host::qt {

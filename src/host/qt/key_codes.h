@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's keys in the codes the game's handlers were written for: the
 // desktop's virtual-key numbers and its shift bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/message_box.h"
 
 #include <QMessageBox>

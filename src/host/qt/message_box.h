@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's message boxes: plain text, no icon, OK or Yes/No, and the whole
 // application waits for the answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/precise_wakeup.h"
 
 #include <sys/timerfd.h>

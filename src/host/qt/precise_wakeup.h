@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One wake-up call booked to the microsecond. Qt's own timers count whole
 // milliseconds and round up, which would make every game tick a millisecond

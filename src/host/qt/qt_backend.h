@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real backend: the field in a desktop window, the player's keys,
 // message boxes, and a wake-up booked for when the host's next timer is due.

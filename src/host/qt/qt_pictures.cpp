@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/qt/qt_pictures.h"
 
 #include <memory>

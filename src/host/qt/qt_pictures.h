@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures as Qt images: the ones built into the program, read once, and
 // the ones the game reads from files while it runs.

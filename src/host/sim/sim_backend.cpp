@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sim/sim_backend.h"
 
 #include <algorithm>

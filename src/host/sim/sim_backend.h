@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A backend with no display: a virtual clock that the caller advances,
 // message boxes answered from a script (every box is logged), random draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/field_reading.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the play field off a screenshot: where the man stands, which
 // bins are out and which lane holds the open one, where the stars are, and

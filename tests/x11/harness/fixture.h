@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every X11 test program does first, and starting a game on its display.
 #include <QTest>

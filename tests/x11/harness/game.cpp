@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/game.h"
 
 #include <QCryptographicHash>

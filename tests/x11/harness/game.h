@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game as a running program on a session's display: its process, its
 // windows as the window system lists them, and an installed copy of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/play.h"
 
 namespace x11test {

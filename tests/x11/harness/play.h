@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Playing the game as a person does: looking at the field, waiting for the
 // bins, steering, and answering the boxes that follow a landing.

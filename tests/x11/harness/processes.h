@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Processes the harness starts: each one ends when its owner goes, by its
 // own id, and dies with the harness if the harness itself is killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A private X display for one test program: an Xvfb server on a display
 // number of its own, the openbox window manager on it, and the small X tools

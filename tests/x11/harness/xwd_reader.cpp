@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/xwd_reader.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads an X Window Dump (version 7, the format `xwd` writes and Xvfb keeps
 // its frame buffer in) into a QImage, so the screen can be looked at pixel
