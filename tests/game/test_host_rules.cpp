@@ -258,8 +258,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << "no such file";
-        QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a readable bitmap";
-        QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "not a readable bitmap";
+        QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a BMP picture (it is a GIF picture)";
+        QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "truncated: the file ends inside the header";
     }
     void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was() {
         QFETCH(QByteArray, content);

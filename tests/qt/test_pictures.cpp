@@ -26,10 +26,10 @@ private slots:
         QTest::addColumn<QByteArray>("contents");  // written first, unless null
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "lost1.bmp" << QByteArray() << "no such file";
-        QTest::newRow("a folder") << "." << QByteArray() << "no such file";
-        QTest::newRow("empty") << "lost2.bmp" << QByteArray("") << "not a readable bitmap";
-        QTest::newRow("text, not a bitmap") << "lost3.bmp" << QByteArray("not a picture\n") << "not a readable bitmap";
-        QTest::newRow("a bitmap cut short") << "lost4.bmp" << QByteArray("BM\x46\x00\x00\x00", 6) << "not a readable bitmap";
+        QTest::newRow("a folder") << "." << QByteArray() << "not a regular file (a folder)";
+        QTest::newRow("empty") << "lost2.bmp" << QByteArray("") << "empty file";
+        QTest::newRow("text, not a bitmap") << "lost3.bmp" << QByteArray("not a picture\n") << "not a BMP picture";
+        QTest::newRow("a bitmap cut short") << "lost4.bmp" << QByteArray("BM\x46\x00\x00\x00", 6) << "truncated: the file ends inside the header";
     }
     void aFileThatCannotBeRead() {
         QFETCH(QString, name);

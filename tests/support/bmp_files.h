@@ -9,19 +9,22 @@
 
 #include <string>
 
-// A BMP header with the given size; the simulated backend reads no further.
-inline bool WriteBmpHeader(const QString& path, int width, int height) {
-    QByteArray header(54, '\0');
-    header[0] = 'B';
-    header[1] = 'M';
-    qToLittleEndian<qint32>(54, header.data() + 10);
-    qToLittleEndian<qint32>(40, header.data() + 14);
-    qToLittleEndian<qint32>(width, header.data() + 18);
-    qToLittleEndian<qint32>(height, header.data() + 22);
-    qToLittleEndian<qint16>(1, header.data() + 26);
-    qToLittleEndian<qint16>(24, header.data() + 28);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
+// A whole 24-bit BMP of the given size, every pixel black: the backends
+// check that all the pixel data is there before they take a picture.
+inline bool WriteBlankBmp(const QString& path, int width, int height) {
+    const qint32 rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray file(54 + rowBytes * height, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<qint32>(file.size(), file.data() + 2);
+    qToLittleEndian<qint32>(54, file.data() + 10);
+    qToLittleEndian<qint32>(40, file.data() + 14);
+    qToLittleEndian<qint32>(width, file.data() + 18);
+    qToLittleEndian<qint32>(height, file.data() + 22);
+    qToLittleEndian<qint16>(1, file.data() + 26);
+    qToLittleEndian<qint16>(24, file.data() + 28);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
 struct PictureFolderFixture {
@@ -33,7 +36,7 @@ struct PictureFolderFixture {
     PictureFolderFixture() {
         QDir(root.path()).mkpath("bin");
         QDir(root.path()).mkpath("share/tumblewick");
-        WriteBmpHeader(folder() + "/dancing.bmp", 69, 110);
-        WriteBmpHeader(folder() + "/dancing2.bmp", 69, 110);
+        WriteBlankBmp(folder() + "/dancing.bmp", 69, 110);
+        WriteBlankBmp(folder() + "/dancing2.bmp", 69, 110);
     }
 };

@@ -4,9 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
+#include "host/qt/checked_picture_file.h"
 
 namespace host::qt {
 
@@ -42,18 +40,7 @@ Picture PictureShelf::Design(DesignPicture which) {
 }
 
 Picture PictureShelf::FromFile(const std::string& path, std::string* error) {
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!QFileInfo(name).isFile()) {
-        if (error) *error = "no such file";
-        return {};
-    }
-    QImageReader reader(name);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (error) *error = "not a readable bitmap";
-        return {};
-    }
-    return PictureFromImage(std::move(image), path);
+    return PictureFromImage(ReadCheckedPicture(path, error), path);
 }
 
 }  // namespace host::qt

@@ -2,9 +2,11 @@
 #include "host/sim/sim_backend.h"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
+#include <vector>
+
+#include "host/bmp_check.h"
+#include "host/picture_file.h"
 
 namespace host::sim {
 
@@ -85,27 +87,14 @@ void SimBackend::ReseedFromClock() {
     random_.Seed(baseSeed_ ^ (static_cast<std::uint64_t>(nowMs_ * 1000.0) + 0x9e37ULL * reseeds_));
 }
 
-// Reads just enough of a BMP to know it is one and how big it is.
+// Reads and checks a picture file the way the real backend does, so a
+// broken one gives the same reason, but keeps only its size.
 Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error) {
     if (const auto known = pictureFiles_.find(path); known != pictureFiles_.end()) return known->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "no such file";
-        return {};
-    }
-    unsigned char header[30] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    auto le32 = [&](int at) {
-        std::int32_t v;
-        std::memcpy(&v, header + at, 4);
-        return v;
-    };
-    if (in.gcount() < 30 || header[0] != 'B' || header[1] != 'M' || le32(18) <= 0 || le32(22) == 0) {
-        if (error) *error = "not a readable bitmap";
-        return {};
-    }
-    const std::int32_t height = le32(22);
-    return pictureFiles_[path] = Picture{le32(18), height < 0 ? -height : height, path, nullptr};
+    std::vector<unsigned char> bytes;
+    BmpFacts facts;
+    if (!ReadPictureFile(path, &bytes, error) || !CheckBmp(bytes.data(), bytes.size(), &facts, error)) return {};
+    return pictureFiles_[path] = Picture{facts.width, facts.height, path, nullptr};
 }
 
 Picture SimBackend::DesignPictureOf(DesignPicture which) {

@@ -2,8 +2,9 @@
 #pragma once
 // A backend with no display: a virtual clock that the caller advances,
 // message boxes answered from a script (every box is logged), random draws
-// scripted or seeded, and picture files read for their size only (once each:
-// the files do not change under a running game).
+// scripted or seeded, and picture files checked as the real backend checks
+// them but kept for their size only (once each: the files do not change
+// under a running game).
 #include <cstdint>
 #include <deque>
 #include <functional>
