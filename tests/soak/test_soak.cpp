@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// Long play with a restless player: the real program in its own X server,
+// random keys at random moments, pauses, every box answered (now and then
+// with No, and the game started again). It must never crash or hang, leave
+// no window behind when it ends, and its memory must stay flat once warm.
+//
+// TUMBLEWICK_SOAK_SECONDS sets how long it plays (60 by default);
+// TUMBLEWICK_SOAK_SEED repeats a run; TUMBLEWICK_SOAK_PROGRAM plays another
+// copy of the game than this build's. It prints its figures as it ends.
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "harness/fixture.h"
+#include "support/process_status.h"
+
+using namespace x11test;
+
+namespace {
+
+// Growth of resident memory allowed over one game once it is warm (its
+// first box answered and ten seconds played). Each message box costs Qt
+// about 2 kB of icon cache for good, so even a twenty-minute soak's few
+// hundred boxes stay well under one MiB; 8 MiB is a clear leak, not noise.
+// Under AddressSanitizer freed memory waits in a quarantine (256 MiB at
+// most by default) before it is reused, so there the bound is that.
+constexpr long long kGrowthKb = TUMBLEWICK_SOAK_GROWTH_KB;
+// A box comes at least every round (about 15 s at level 1, a pause makes
+// it longer by the time it waits); none for this long means it hangs.
+constexpr qint64 kBoxAtLeastEveryMs = 45000;
+
+int SoakSeconds() {
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue("TUMBLEWICK_SOAK_SECONDS", &ok);
+    return ok && s > 0 ? s : 60;
+}
+
+QString SoakProgram() {
+    const QString other = qEnvironmentVariable("TUMBLEWICK_SOAK_PROGRAM");
+    return other.isEmpty() ? BuiltProgram() : other;
+}
+
+quint32 SoakSeed() {
+    bool ok = false;
+    const quint32 s = qEnvironmentVariable("TUMBLEWICK_SOAK_SEED").toUInt(&ok);
+    return ok ? s : QRandomGenerator::global()->generate();
+}
+
+struct Figures {
+    int games = 0, rounds = 0, keys = 0, boxes = 0, pauses = 0, noes = 0;
+    long long firstWarmKb = 0, lastKb = 0, peakKb = 0, worstGrowthKb = 0;
+    double cpuMs = 0, aliveMs = 0;
+};
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+    XSession session_;
+    Pictures pictures_;
+
+private slots:
+    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+
+    void randomPlayStaysUpAndFlat() {
+        const int seconds = SoakSeconds();
+        const quint32 seed = SoakSeed();
+        qInfo("soak: %d s of %s, seed %u (TUMBLEWICK_SOAK_SEED=%u repeats it)", seconds, qPrintable(SoakProgram()),
+              seed, seed);
+        QRandomGenerator random(seed);
+        Figures fig;
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+
+        while (clock.elapsed() < seconds * 1000LL) {
+            // One game, from its start to its end or the end of the soak.
+            ++fig.games;
+            Game game(session_, SoakProgram());
+            QVERIFY2(game.Start(&error), qPrintable(error));
+            QElapsedTimer life;
+            life.start();
+            qint64 lastBoxAt = 0, lastSampleAt = -1000;
+            long long warmKb = 0;
+            int gameBoxes = 0;
+            double gameCpuMs = 0;
+            bool pausePressed = false, boxBefore = false, saidNo = false;
+            QString lastKey = QStringLiteral("(none yet)");
+
+            while (game.Running() && clock.elapsed() < seconds * 1000LL) {
+                if (life.elapsed() - lastSampleAt >= 1000) {
+                    lastSampleAt = life.elapsed();
+                    const long long kb = ResidentKb(game.Pid());
+                    if (kb > 0) {
+                        fig.lastKb = kb;
+                        fig.peakKb = std::max(fig.peakKb, kb);
+                        if (!warmKb && gameBoxes > 0 && life.elapsed() >= 10000) warmKb = kb;
+                        if (warmKb) {
+                            fig.worstGrowthKb = std::max(fig.worstGrowthKb, kb - warmKb);
+                            if (!fig.firstWarmKb) fig.firstWarmKb = warmKb;
+                        }
+                    }
+                    QVERIFY2(!warmKb || kb - warmKb <= kGrowthKb,
+                             qPrintable(QStringLiteral("resident memory grew from %1 kB to %2 kB (more than %3 kB) "
+                                                       "after %4 boxes; seed %5")
+                                            .arg(warmKb).arg(kb).arg(kGrowthKb).arg(fig.boxes).arg(seed)));
+                    if (const double cpu = CpuMs(game.Pid()); cpu > 0) gameCpuMs = cpu;
+                }
+                QVERIFY2(life.elapsed() - lastBoxAt <= kBoxAtLeastEveryMs,
+                         qPrintable(QStringLiteral("no box for %1 s: the game hangs (last key %2; seed %3)")
+                                        .arg(kBoxAtLeastEveryMs / 1000).arg(lastKey).arg(seed)));
+
+                const Game::Windows w = game.Look();
+                QVERIFY2(w.others == 0, "the game shows a window that is neither its field nor a box");
+                if (!w.boxes.isEmpty()) {
+                    const WindowInfo& box = w.boxes.first();
+                    if (!boxBefore) {
+                        if (box.title == QStringLiteral("Tumblewick")) ++fig.rounds;  // won
+                        else if (!pausePressed) ++fig.rounds;                         // lost
+                    }
+                    pausePressed = false;
+                    lastBoxAt = life.elapsed();
+                    // Mostly Yes (or OK), now and then No: that ends the game
+                    // after a landing, and a fresh one starts.
+                    const bool no = random.bounded(20) == 0;
+                    if (!game.Answer(box, no ? QStringLiteral("Escape") : QStringLiteral("Return"), &error)) {
+                        // It may have ended on its own meanwhile (a beaten game).
+                        QVERIFY2(!game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
+                                 qPrintable(error));
+                    }
+                    ++fig.boxes;
+                    ++gameBoxes;
+                    if (no) ++fig.noes, saidNo = true;
+                    boxBefore = true;
+                    continue;
+                }
+                boxBefore = false;
+                if (!w.field) continue;  // between one window and the next
+
+                const int roll = random.bounded(100);
+                if (roll < 20) {
+                    // The player stops and watches; a landing may end it.
+                    ++fig.pauses;
+                    WaitFor([&] { return !game.Running() || !game.Look().boxes.isEmpty(); },
+                            50 + random.bounded(1500), 50);
+                    continue;
+                }
+                static const char* const kKeys[] = {"Left", "Right", "Left", "Right", "Left", "Right",
+                                                    "p", "space", "Up", "Down", "a", "Escape"};
+                QString key = QString::fromLatin1(kKeys[random.bounded(int(std::size(kKeys)))]);
+                if (key == QStringLiteral("p") && random.bounded(3) != 0) key = QStringLiteral("Left");
+                if (session_.PressKeys(w.field->id, {key})) {
+                    ++fig.keys;
+                    lastKey = key;
+                    if (key == QStringLiteral("p")) pausePressed = true;
+                }
+            }
+            fig.aliveMs += life.elapsed();
+            fig.cpuMs += gameCpuMs;
+
+            if (game.Running()) {
+                // The soak is over: say No at the next question and see it go.
+                const bool gone = WaitFor(
+                    [&] {
+                        const Game::Windows w = game.Look();
+                        if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Escape"), nullptr);
+                        return !game.Running();
+                    },
+                    60000, 100);
+                QVERIFY2(gone, "the game did not end after No");
+            } else {
+                QVERIFY2(saidNo, "the game ended without being told to");
+            }
+            QVERIFY2(game.WaitForExit(10000), "the game did not end");
+            QVERIFY2(!game.Crashed(), "the game crashed");
+            QCOMPARE(game.ExitCode(), 0);
+            const QByteArray err = game.Stderr();
+            QVERIFY2(err.isEmpty(), err.constData());
+            QVERIFY2(WaitFor([&] { return session_.WindowsNamed(QStringLiteral("^Tumblewick")).isEmpty(); }, 5000),
+                     "a window of the game is left behind");
+        }
+
+        qInfo("soak figures: %.0f s, %d games, %d rounds, %d keys, %d boxes answered (%d with No), %d pauses; "
+              "VmRSS warm %lld kB, end %lld kB, peak %lld kB, worst growth in one game %lld kB (bound %lld); "
+              "CPU %.1f ms per second alive",
+              clock.elapsed() / 1000.0, fig.games, fig.rounds, fig.keys, fig.boxes, fig.noes, fig.pauses,
+              fig.firstWarmKb, fig.lastKb, fig.peakKb, fig.worstGrowthKb, kGrowthKb,
+              fig.aliveMs > 0 ? fig.cpuMs * 1000.0 / fig.aliveMs : 0.0);
+        QVERIFY2(fig.boxes > 0 && fig.keys > 0, "the soak never played");
+        // The game idles at well under 1 % of a core; half a core over the
+        // whole run would mean it spins.
+        QVERIFY2(fig.cpuMs * 1000.0 / fig.aliveMs < 500.0, "the game kept the processor busy");
+    }
+};
+
+QTEST_GUILESS_MAIN(SoakTest)
+#include "test_soak.moc"
