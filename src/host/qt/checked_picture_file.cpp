@@ -24,11 +24,19 @@ QImage ReadCheckedPicture(const std::string& path, std::string* error) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImage image;
+    if (facts.compression == 1 || facts.compression == 2) {
+        // Run-length data may skip pixels (a jump, a row or the picture
+        // ended early). Qt's reader leaves those as the fresh allocation
+        // held, so it is handed an image of its own size and format
+        // already cleared to the first colour, which it then reuses.
+        image = QImage(facts.width, facts.height, QImage::Format_Indexed8);
+        image.fill(0);
+    }
     QString said;
     {
         ImageReaderQuiet quiet;
         QImageReader reader(&buffer, "bmp");
-        image = reader.read();
+        if (!reader.read(&image)) image = QImage();
         said = quiet.Said();
         if (image.isNull() && said.isEmpty()) said = reader.errorString();
     }
