@@ -6,12 +6,14 @@
 #include "field/program.h"
 #include "host/forms_host.h"
 #include "host/qt/display_guard.h"
+#include "host/qt/display_lost.h"
 #include "host/qt/qt_backend.h"
 
 int main(int argc, char* argv[]) {
     host::qt::DisplayGuard guard("tumblewick");
     QApplication app(argc, argv);
     guard.Release();
+    host::qt::SayWhenTheDisplayIsLost("tumblewick");
 
     host::qt::QtBackend backend;
     host::FormsHost host(backend);

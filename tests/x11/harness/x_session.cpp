@@ -198,6 +198,13 @@ bool XSession::StartWindowManager(QString* error) {
     return true;
 }
 
+bool XSession::RestartWindowManager(QString* error) {
+    wm_.Stop();
+    // The dead one's check window is still named on the root window.
+    Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return StartWindowManager(error);
+}
+
 QProcessEnvironment XSession::ClientEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {

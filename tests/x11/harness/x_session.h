@@ -87,6 +87,12 @@ public:
     bool Activate(quint64 window, QString* error = nullptr);
     bool ClickAt(QPoint screenPoint, QString* error = nullptr);
 
+    // For the tests that pull the desktop away from under the game.
+    qint64 ServerPid() const { return xvfb_.Pid(); }
+    qint64 WindowManagerPid() const { return wm_.Pid(); }
+    // After the window manager was killed: a new one, once it has the screen.
+    bool RestartWindowManager(QString* error);
+
 private:
     bool StartServer(QString* error);
     bool StartWindowManager(QString* error);

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// The desktop pulled away from under the running game: its X server killed
+// (it says so in one line and ends with a failure status, no core), its
+// window manager killed and started again (it goes on and can be closed),
+// and SIGTERM or SIGINT (it ends, leaving no window and no file behind).
+// Each case gets an X server of its own, since some of them end it.
+#include <QDir>
+#include <QtTest>
+
+#include <signal.h>
+
+#include "harness/fixture.h"
+
+using namespace x11test;
+
+namespace {
+
+enum class Moment { Play, Box };
+
+QStringList Lines(const QByteArray& text) {
+    QStringList lines;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.trimmed().isEmpty()) lines << QString::fromUtf8(line);
+    return lines;
+}
+
+QStringList Contents(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Moment)
+
+class DesktopFaultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<XSession> session_;
+    Pictures pictures_;
+    QString tmp_;  // the game's TMPDIR
+    StartedGame g_;
+
+    // A fresh desk and the game on it, at the given moment: playing, or
+    // with the pause box up.
+    bool Begin(Moment moment, QString* error) {
+        g_ = {};
+        session_ = std::make_unique<XSession>();
+        if (!session_->Start(error) || !pictures_.Load(PictureDir(), error)) return false;
+        tmp_ = session_->ScratchDir() + QStringLiteral("/game-tmp");
+        QDir().mkpath(tmp_);
+        QDir().mkpath(session_->ScratchDir() + QStringLiteral("/run"));
+        if (!StartGame(*session_, pictures_, BuiltProgram(), &g_, error, {QStringLiteral("TMPDIR=") + tmp_}))
+            return false;
+        if (moment == Moment::Box) {
+            if (!session_->PressKeys(g_.field.id, {QStringLiteral("p")}, error)) return false;
+            if (!g_.game->WaitForBox(10000, error)) return false;
+        }
+        return true;
+    }
+
+    static void Moments() {
+        QTest::addColumn<Moment>("moment");
+        QTest::newRow("during play") << Moment::Play;
+        QTest::newRow("during a box") << Moment::Box;
+    }
+
+private slots:
+    void initTestCase() {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
+    }
+    void cleanup() {
+        g_ = {};
+        session_.reset();
+    }
+
+    void xServerGoneEndsWithOneLine_data() { Moments(); }
+    void xServerGoneEndsWithOneLine() {
+        QFETCH(Moment, moment);
+        QString error;
+        QVERIFY2(Begin(moment, &error), qPrintable(error));
+        Game& game = *g_.game;
+        QVERIFY(::kill(pid_t(session_->ServerPid()), SIGKILL) == 0);
+        QVERIFY2(game.WaitForExit(15000), "the game went on without its X server");
+        QVERIFY2(!game.Crashed(), "the game died of a signal");
+        QVERIFY(game.ExitCode() != 0);
+        const QStringList lines = Lines(game.Stderr());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("tumblewick: lost the connection to the X server on display ") +
+                                          session_->Display()),
+                 qPrintable(lines.first()));
+        QVERIFY2(Contents(tmp_).isEmpty(), qPrintable(Contents(tmp_).join(' ')));
+    }
+
+    void signalEndsTheGame_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<Moment>("moment");
+        QTest::newRow("SIGTERM during play") << int(SIGTERM) << Moment::Play;
+        QTest::newRow("SIGTERM during a box") << int(SIGTERM) << Moment::Box;
+        QTest::newRow("SIGINT during play") << int(SIGINT) << Moment::Play;
+        QTest::newRow("SIGINT during a box") << int(SIGINT) << Moment::Box;
+    }
+    void signalEndsTheGame() {
+        QFETCH(int, signal);
+        QFETCH(Moment, moment);
+        QString error;
+        QVERIFY2(Begin(moment, &error), qPrintable(error));
+        Game& game = *g_.game;
+        const QStringList runBefore = Contents(session_->ScratchDir() + QStringLiteral("/run"));
+        QVERIFY(::kill(pid_t(game.Pid()), signal) == 0);
+        QVERIFY2(game.WaitForExit(10000), "the game did not end");
+        // Ended by that very signal, as a program that was asked to stop.
+        QVERIFY(game.Crashed());
+        QCOMPARE(game.ExitCode(), signal);
+        QVERIFY2(WaitFor([&] { return session_->WindowsNamed(QStringLiteral("^Tumblewick")).isEmpty(); }, 5000),
+                 "a window of the game is left behind");
+        QVERIFY2(Contents(tmp_).isEmpty(), qPrintable(Contents(tmp_).join(' ')));
+        QCOMPARE(Contents(session_->ScratchDir() + QStringLiteral("/run")), runBefore);
+        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+    }
+
+    void windowManagerRestartedTheGameGoesOn() {
+        QString error;
+        QVERIFY2(Begin(Moment::Play, &error), qPrintable(error));
+        Game& game = *g_.game;
+        const qint64 wm = session_->WindowManagerPid();
+        QVERIFY(::kill(pid_t(wm), SIGKILL) == 0);
+        QVERIFY(WaitFor([&] { return !QDir(QStringLiteral("/proc/%1").arg(wm)).exists(); }, 5000));
+        // Without a window manager the field stays up and the round runs on.
+        QVERIFY2(WaitFor([&] { return game.Look().field.has_value() || !game.Running(); }, 5000), "the field went");
+        QVERIFY2(game.Running(), "the game ended with its window manager");
+
+        QVERIFY2(session_->RestartWindowManager(&error), qPrintable(error));
+        const auto box = game.WaitForBox(30000, &error);  // the round lands on its own
+        QVERIFY2(box, qPrintable(error));
+        QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+        WindowInfo field;
+        QList<BoxSeen> later;
+        QVERIFY2(WaitFor([&] {
+                     const Game::Windows w = game.Look();
+                     if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
+                     if (w.field && w.boxes.isEmpty()) field = *w.field;
+                     return field.id != 0;
+                 }, 20000, 100),
+                 "the next round never showed");
+        QVERIFY2(session_->PressKeys(field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(game.WaitForExit(10000), "Alt+F4 did not end the game");
+        QVERIFY(!game.Crashed());
+        QCOMPARE(game.ExitCode(), 0);
+        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopFaultsTest)
+#include "test_desktop_faults.moc"
