@@ -88,7 +88,11 @@ private slots:
             int gameBoxes = 0;
             double gameCpuMs = 0;
             bool pausePressed = false, boxBefore = false, saidNo = false;
-            QString lastKey = QStringLiteral("(none yet)");
+            QStringList recent;  // the last things done, for a failure to tell
+            auto note = [&](const QString& what) {
+                recent << QStringLiteral("%1 ms %2").arg(life.elapsed()).arg(what);
+                if (recent.size() > 24) recent.removeFirst();
+            };
 
             while (game.Running() && clock.elapsed() < seconds * 1000LL) {
                 if (life.elapsed() - lastSampleAt >= 1000) {
@@ -109,11 +113,26 @@ private slots:
                                             .arg(warmKb).arg(kb).arg(kGrowthKb).arg(fig.boxes).arg(seed)));
                     if (const double cpu = CpuMs(game.Pid()); cpu > 0) gameCpuMs = cpu;
                 }
-                QVERIFY2(life.elapsed() - lastBoxAt <= kBoxAtLeastEveryMs,
-                         qPrintable(QStringLiteral("no box for %1 s: the game hangs (last key %2; seed %3)")
-                                        .arg(kBoxAtLeastEveryMs / 1000).arg(lastKey).arg(seed)));
-
                 const Game::Windows w = game.Look();
+                if (life.elapsed() - lastBoxAt > kBoxAtLeastEveryMs) {
+                    QString up;
+                    if (w.field) up += QStringLiteral("field ") + w.field->describe() + QLatin1Char(' ');
+                    for (const WindowInfo& b : w.boxes) up += QStringLiteral("box ") + b.describe() + QLatin1Char(' ');
+                    const QString shot = SaveForLater(session_.Screenshot(), QStringLiteral("soak-hang"));
+                    // Where it is stuck, for whoever reads the failure.
+                    if (OnPath(QStringLiteral("gdb"))) {
+                        const ToolResult bt = RunTool(QStringLiteral("gdb"),
+                                                      {QStringLiteral("-p"), QString::number(game.Pid()), QStringLiteral("-batch"),
+                                                       QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                                                      QProcessEnvironment::systemEnvironment(), 60000);
+                        qInfo("soak: the game's threads:\n%s", bt.out.constData());
+                    }
+                    QFAIL(qPrintable(QStringLiteral("no box for %1 s: the game hangs (seed %2); up: %3; "
+                                                    "screen in %4; before that: %5")
+                                         .arg(kBoxAtLeastEveryMs / 1000).arg(seed)
+                                         .arg(up.isEmpty() ? QStringLiteral("nothing") : up, shot,
+                                              recent.join(QStringLiteral("; ")))));
+                }
                 QVERIFY2(w.others == 0, "the game shows a window that is neither its field nor a box");
                 if (!w.boxes.isEmpty()) {
                     const WindowInfo& box = w.boxes.first();
@@ -126,6 +145,9 @@ private slots:
                     // Mostly Yes (or OK), now and then No: that ends the game
                     // after a landing, and a fresh one starts.
                     const bool no = random.bounded(20) == 0;
+                    note(QStringLiteral("box \"%1\" (field %2) answered with %3")
+                             .arg(box.title, w.field ? QStringLiteral("up") : QStringLiteral("gone"),
+                                  no ? QStringLiteral("Escape") : QStringLiteral("Return")));
                     if (!game.Answer(box, no ? QStringLiteral("Escape") : QStringLiteral("Return"), &error)) {
                         // It may have ended on its own meanwhile (a beaten game).
                         QVERIFY2(!game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
@@ -138,12 +160,19 @@ private slots:
                     continue;
                 }
                 boxBefore = false;
-                if (!w.field) continue;  // between one window and the next
+                if (!w.field) {  // between one window and the next, or on its way out
+                    if (recent.isEmpty() || !recent.last().endsWith(QStringLiteral("nothing up")))
+                        note(QStringLiteral("nothing up"));
+                    // Waiting here lets the harness see the game end, too.
+                    WaitFor([&] { return !game.Running(); }, 200, 50);
+                    continue;
+                }
 
                 const int roll = random.bounded(100);
                 if (roll < 20) {
                     // The player stops and watches; a landing may end it.
                     ++fig.pauses;
+                    note(QStringLiteral("watch"));
                     WaitFor([&] { return !game.Running() || !game.Look().boxes.isEmpty(); },
                             50 + random.bounded(1500), 50);
                     continue;
@@ -154,7 +183,7 @@ private slots:
                 if (key == QStringLiteral("p") && random.bounded(3) != 0) key = QStringLiteral("Left");
                 if (session_.PressKeys(w.field->id, {key})) {
                     ++fig.keys;
-                    lastKey = key;
+                    note(key);
                     if (key == QStringLiteral("p")) pausePressed = true;
                 }
             }
