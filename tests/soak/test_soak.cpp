@@ -24,9 +24,11 @@ namespace {
 // first box answered and ten seconds played). Each message box costs Qt
 // about 2 kB of icon cache for good, so even a twenty-minute soak's few
 // hundred boxes stay well under one MiB; 8 MiB is a clear leak, not noise.
-// Under AddressSanitizer freed memory waits in a quarantine (256 MiB at
-// most by default) before it is reused, so there the bound is that.
+// Under AddressSanitizer freed memory waits in a quarantine before it is
+// reused (256 MiB by default, which would hide any leak a soak can find);
+// there the game gets a 16 MiB quarantine and the bound grows by that.
 constexpr long long kGrowthKb = TUMBLEWICK_SOAK_GROWTH_KB;
+constexpr int kQuarantineMb = TUMBLEWICK_SOAK_QUARANTINE_MB;
 // A box comes at least every round (about 15 s at level 1, a pause makes
 // it longer by the time it waits); none for this long means it hangs.
 constexpr qint64 kBoxAtLeastEveryMs = 45000;
@@ -79,7 +81,13 @@ private slots:
         while (clock.elapsed() < seconds * 1000LL) {
             // One game, from its start to its end or the end of the soak.
             ++fig.games;
-            Game game(session_, SoakProgram());
+            QStringList env;
+            if (kQuarantineMb > 0) {
+                const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+                env << QStringLiteral("ASAN_OPTIONS=%1%2quarantine_size_mb=%3")
+                           .arg(asan, asan.isEmpty() ? QString() : QStringLiteral(":")).arg(kQuarantineMb);
+            }
+            Game game(session_, SoakProgram(), env);
             QVERIFY2(game.Start(&error), qPrintable(error));
             QElapsedTimer life;
             life.start();
