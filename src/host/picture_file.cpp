@@ -34,7 +34,7 @@ bool Acceptable(const struct stat& st, std::string* reason) {
     if (st.st_size == 0) return Fail(reason, "empty file");
     if (st.st_size > kMaxPictureFileBytes)
         return Fail(reason, "too large: " + std::to_string(st.st_size) + " bytes, more than the " +
-                                std::to_string(kMaxPictureFileBytes) + " a picture file may have");
+                                std::to_string(kMaxPictureFileBytes) + " bytes a picture file may have");
     return true;
 }
 
