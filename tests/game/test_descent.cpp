@@ -107,7 +107,7 @@ private slots:
             for (int k = 0; k < 10; ++k) sky[k] = g.f().shpStar[k].Top;
             skies.push_back(sky);
             QCOMPARE(g.f().imgBarrel.Top, 4940.0f);  // sunk below the landing line
-            QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file("dancing2.bmp"));
+            QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file(tumblewick::pictures::dancing2));
         };
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
         g.sim.Advance(301);  // three drop ticks
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(g.f().Visible);
         QVERIFY(!g.f().tmrEnd.Enabled);
         QCOMPARE(g.f().imgBarrel.Top, 840.0f);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  2"));
         QVERIFY(!g.f().imgTrash1.Visible);
     }
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(g.f().Visible);
         QCOMPARE(g.sim.Loads(), 2);  // the last load did not run the setup twice
         QCOMPARE(g.sim.Reseeds(), 2);
-        QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file("dancing.bmp"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file(tumblewick::pictures::dancing));
         QCOMPARE(g.f().imgBarrel.Top, 840.0f);
         QVERIFY(!g.f().imgTrash1.Visible);
 
@@ -197,7 +197,7 @@ private slots:
         g.sim.ScriptAnswers({host::kAnswerOk, host::kAnswerYes});
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.PlayToLanding();
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
     }
 
     void losing_the_last_life_data() {
@@ -234,9 +234,9 @@ private slots:
         g.PlayToLanding();
         QVERIFY(!g.ended());
         QVERIFY(g.f().Visible);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
         QCOMPARE(g.sim.Warnings().size(), size_t(1));
-        QVERIFY(g.sim.Warnings()[0].find(g.pictures.file("dancing.bmp")) != std::string::npos);
+        QVERIFY(g.sim.Warnings()[0].find(g.pictures.file(tumblewick::pictures::dancing)) != std::string::npos);
     }
 };
 

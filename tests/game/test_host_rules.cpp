@@ -16,11 +16,9 @@ namespace {
 
 const host::WindowDesign kWindow{.caption = "Test", .scaleWidth = 1500, .scaleHeight = 1500,
                                  .outerWidth = 1590, .outerHeight = 1875};
-const host::ControlDesign kSlow{.name = "tmrSlow", .kind = host::ControlKind::Timer, .interval = 500};
-const host::ControlDesign kFast{.name = "tmrFast", .kind = host::ControlKind::Timer, .interval = 100,
-                                .enabled = false};
-const host::ControlDesign kBox{.name = "imgBox", .kind = host::ControlKind::Image,
-                               .left = 10, .top = 20, .width = 30, .height = 40};
+const host::ControlDesign kSlow{.interval = 500};
+const host::ControlDesign kFast{.interval = 100, .enabled = false};
+const host::ControlDesign kBox{.left = 10, .top = 20, .width = 30, .height = 40};
 
 class TestForm final : public host::Form {
 public:
@@ -42,17 +40,20 @@ struct TestProgram {
     std::function<void(host::Integer)> onKey;
 
     TestProgram() {
-        sim.Attach(host);
         sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
     }
     TestForm& form() { return static_cast<TestForm&>(host.Field()); }
     void Start() {
         host::ProgramDescription d;
-        d.buildField = [](host::FormsHost& h) { return std::make_unique<TestForm>(h); };
+        d.name = "test";
+        d.buildField = [this](host::FormsHost& h) {
+            auto form = std::make_unique<TestForm>(h);
+            form->tmrSlow.OnTimer = [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); };
+            form->tmrFast.OnTimer = [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); };
+            return form;
+        };
         d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
         d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
-        d.timers = {{"tmrSlow", [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); }},
-                    {"tmrFast", [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); }}};
         host.Start(std::move(d));
     }
     std::string Now() const { return std::to_string(static_cast<int>(host.PlayNowMs())); }
@@ -281,6 +282,7 @@ private slots:
         QCOMPARE(static_cast<float>(p.form().imgBox.Width), 30.0f);
         QCOMPARE(p.sim.Warnings().size(), size_t(1));
         const std::string& line = p.sim.Warnings()[0];
+        QVERIFY2(line.rfind("test: ", 0) == 0, line.c_str());  // the program's own name first
         QVERIFY(line.find(path) != std::string::npos);
         QVERIFY(line.find(reason.toStdString()) != std::string::npos);
         QVERIFY(line.find('\n') == std::string::npos);

@@ -19,7 +19,7 @@ private slots:
         QCOMPARE(f.ScaleHeight, 7125.0f);
         QCOMPARE(f.Width, 4770.0f);
         QCOMPARE(f.Height, 7500.0f);
-        QVERIFY(!f.MaxButton && !f.MinButton && f.KeyPreview && f.BorderStyle == 1);
+        QVERIFY(!f.MaxButton && !f.MinButton && f.KeyPreview && f.BorderStyle == host::Border::FixedSingle);
 
         QVERIFY(!f.tmrEnd.Enabled && f.tmrShow.Enabled && f.tmrfall.Enabled);
         QCOMPARE(f.tmrEnd.Interval, 100);
