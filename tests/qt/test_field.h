@@ -28,7 +28,7 @@ public:
                           bool visible = true, host::Shape::Kind kind = host::Shape::Kind::Rectangle);
     host::Label& AddLabel(QRect box, std::string caption, host::Colour back, host::Colour fore,
                           bool visible = true);
-    host::Timer& AddTimer(std::string name, int intervalMs, bool enabled = true);
+    host::Timer& AddTimer(int intervalMs, std::function<void()> onTimer, bool enabled = true);
 
 private:
     host::FormsHost& host_;
@@ -36,16 +36,14 @@ private:
     std::deque<host::Shape> shapes_;
     std::deque<host::Label> labels_;
     std::deque<host::Timer> timers_;
-    std::deque<std::string> names_;  // the design rows only look at them
+    std::deque<std::string> names_;  // the captions' design rows only look at them
 };
 
-// The Qt backend and its host, wired the way the game's main wires them.
+// The Qt backend and the host standing on it (the host attaches itself).
 struct Rig {
     host::qt::QtBackend backend;
     host::FormsHost host{backend};
     TestField* field = nullptr;  // the loaded field; stale once it is unloaded
-
-    Rig() { backend.Attach(host); }
 
     // Starts a program whose field `place` lays out; `program` brings the
     // handlers.
