@@ -41,14 +41,14 @@ Box LevelQuestion(int level) {
 class Descent : public QObject {
     Q_OBJECT
 private slots:
-    void the_man_drops_a_step_a_tick_and_lands_on_the_fourth_data() {
+    void theManDropsAStepATickAndLandsOnTheFourth_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<std::vector<float>>("tops");
         QTest::newRow("level 1") << 1 << std::vector<float>{1850, 2860, 3870, 4440};
         QTest::newRow("level 5") << 5 << std::vector<float>{1890, 2940, 3990, 4440};
         QTest::newRow("level 10") << 10 << std::vector<float>{1940, 3040, 4140, 4440};
     }
-    void the_man_drops_a_step_a_tick_and_lands_on_the_fourth() {
+    void theManDropsAStepATickAndLandsOnTheFourth() {
         QFETCH(int, level);
         QFETCH(std::vector<float>, tops);
         Game g(level);
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(g.BoxTexts().front(), std::string("Congatulations!  You win!"));
     }
 
-    void a_top_of_exactly_the_landing_line_does_not_land() {
+    void aTopOfExactlyTheLandingLineDoesNotLand() {
         Game g;
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.sim.Advance(1);
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(g.sim.Boxes().empty());
     }
 
-    void the_star_tick_stays_off_during_the_drop() {
+    void theStarTickStaysOffDuringTheDrop() {
         Game g;
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
         g.sim.Advance(1);
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(g.sim.DrawsTaken() - before >= 10 && g.sim.DrawsTaken() - before < 40);
     }
 
-    void the_stars_stand_still_from_the_landing_on() {
+    void theStarsStandStillFromTheLandingOn() {
         Game g;
         g.AnswerEveryBox(host::kAnswerYes);
         std::vector<std::array<float, 10>> skies;
@@ -118,12 +118,12 @@ private slots:
         QVERIFY(g.sim.DrawsTaken() - beforeLanding >= 20);
     }
 
-    void a_win_at_level_1_offers_level_2_data() {
+    void aWinAtLevel1OffersLevel2_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << host::kAnswerYes;
         QTest::newRow("no") << host::kAnswerNo;
     }
-    void a_win_at_level_1_offers_level_2() {
+    void aWinAtLevel1OffersLevel2() {
         QFETCH(int, answer);
         Game g;
         g.sim.ScriptAnswers({host::kAnswerOk, answer});
@@ -148,13 +148,13 @@ private slots:
         QVERIFY(!g.f().imgTrash1.Visible);
     }
 
-    void a_win_at_level_10_beats_the_game_or_ends_it_data() {
+    void aWinAtLevel10BeatsTheGameOrEndsIt_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("beaten");
         QTest::newRow("yes") << host::kAnswerYes << true;
         QTest::newRow("no") << host::kAnswerNo << false;
     }
-    void a_win_at_level_10_beats_the_game_or_ends_it() {
+    void aWinAtLevel10BeatsTheGameOrEndsIt() {
         QFETCH(int, answer);
         QFETCH(bool, beaten);
         Game g(10);
@@ -169,12 +169,12 @@ private slots:
         QCOMPARE(g.sim.Shows(), 1);
     }
 
-    void a_loss_asks_again_and_the_next_man_dances_data() {
+    void aLossAsksAgainAndTheNextManDances_data() {
         QTest::addColumn<int>("levelAnswer");
         QTest::newRow("yes to the level") << host::kAnswerYes;
         QTest::newRow("no to the level goes on all the same") << host::kAnswerNo;
     }
-    void a_loss_asks_again_and_the_next_man_dances() {
+    void aLossAsksAgainAndTheNextManDances() {
         QFETCH(int, levelAnswer);
         Game g(3);
         g.sim.ScriptAnswers({host::kAnswerYes, levelAnswer});
@@ -200,12 +200,12 @@ private slots:
         QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
     }
 
-    void losing_the_last_life_data() {
+    void losingTheLastLife_data() {
         QTest::addColumn<int>("again");
         QTest::newRow("play again") << host::kAnswerYes;
         QTest::newRow("stop") << host::kAnswerNo;
     }
-    void losing_the_last_life() {
+    void losingTheLastLife() {
         QFETCH(int, again);
         Game g;
         g.sim.ScriptAnswers({again, host::kAnswerOk, host::kAnswerYes});
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(g.f().Visible);
     }
 
-    void a_missing_picture_warns_and_the_game_goes_on() {
+    void aMissingPictureWarnsAndTheGameGoesOn() {
         Game g;
         QFile::remove(g.pictures.folder() + "/dancing.bmp");
         g.AnswerEveryBox(host::kAnswerYes);

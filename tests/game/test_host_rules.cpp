@@ -64,7 +64,7 @@ struct TestProgram {
 class HostRules : public QObject {
     Q_OBJECT
 private slots:
-    void positions_are_held_on_whole_twips_halves_to_even_data() {
+    void positionsAreHeldOnWholeTwipsHalvesToEven_data() {
         QTest::addColumn<double>("written");
         QTest::addColumn<float>("held");
         QTest::newRow("centred man") << 1822.5 << 1822.0f;
@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("above a half") << 1822.51 << 1823.0f;
         QTest::newRow("negative half") << -2.5 << -2.0f;
     }
-    void positions_are_held_on_whole_twips_halves_to_even() {
+    void positionsAreHeldOnWholeTwipsHalvesToEven() {
         QFETCH(double, written);
         QFETCH(float, held);
         host::Twips t;
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(static_cast<float>(t), held);
     }
 
-    void a_lane_step_from_a_held_lane_reaches_the_next_lane() {
+    void aLaneStepFromAHeldLaneReachesTheNextLane() {
         host::Twips left;
         left = (4680.0f - 1035.0f) / 2.0;
         left = host::Single(left - 1500.0f);
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(static_cast<float>(left), 3322.0f);
     }
 
-    void rounding_to_an_integer_goes_to_even_and_floor_goes_down() {
+    void roundingToAnIntegerGoesToEvenAndFloorGoesDown() {
         QCOMPARE(host::RoundToInteger(0.5), host::Integer(0));
         QCOMPARE(host::RoundToInteger(1.5), host::Integer(2));
         QCOMPARE(host::RoundToInteger(2.5), host::Integer(2));
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(host::Floor(-0.25), -1.0);
     }
 
-    void random_draws_stay_in_zero_to_one_and_spread_evenly() {
+    void randomDrawsStayInZeroToOneAndSpreadEvenly() {
         host::RandomSource r(12345);
         double sum = 0;
         float lo = 1, hi = 0;
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(a.Next(), c.Next());
     }
 
-    void load_builds_hidden_runs_load_once_and_touching_an_unloaded_field_loads_it() {
+    void loadBuildsHiddenRunsLoadOnceAndTouchingAnUnloadedFieldLoadsIt() {
         TestProgram p;
         p.Start();
         QCOMPARE(p.log, std::vector<std::string>{"load@0"});
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(p.sim.Shows(), 1);
     }
 
-    void timers_tick_every_interval_and_enabling_starts_a_full_one() {
+    void timersTickEveryIntervalAndEnablingStartsAFullOne() {
         TestProgram p;
         p.Start();
         p.sim.Advance(1200);
@@ -156,15 +156,22 @@ private slots:
         p.sim.Advance(200);  // to 1450
         QCOMPARE(p.log, (std::vector<std::string>{"fast@1350", "fast@1450"}));
         p.log.clear();
-        // Switching on a timer that is on changes nothing; off then on restarts it.
-        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        // Switching on a timer that is on changes nothing: switched on again
+        // 20 ms after it ticked, it still ticks a full interval after that
+        // tick (a restart would put the next one at 1570).
         p.sim.Advance(20);  // 1470
+        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        p.sim.Advance(90);  // 1560
+        QCOMPARE(p.log, (std::vector<std::string>{"slow@1500", "fast@1550"}));
+        p.log.clear();
+        // Off then on restarts it: a full interval from then, not from its last tick.
+        p.sim.Advance(10);  // 1570
         p.host.RunEvent([&] { p.form().tmrFast.Enabled = false; p.form().tmrFast.Enabled = true; });
-        p.sim.Advance(130);  // 1600
-        QCOMPARE(p.log, (std::vector<std::string>{"slow@1500", "fast@1570"}));
+        p.sim.Advance(110);  // 1680
+        QCOMPARE(p.log, std::vector<std::string>{"fast@1670"});
     }
 
-    void time_spent_while_a_box_waits_does_not_count() {
+    void timeSpentWhileABoxWaitsDoesNotCount() {
         TestProgram p;
         p.sim.boxWaitMs = 3000;
         p.Start();
@@ -177,7 +184,7 @@ private slots:
         QCOMPARE(p.sim.NowMs(), 4000.0);  // three seconds of the clock went to the box
     }
 
-    void a_field_loaded_behind_a_box_starts_its_timers_when_the_box_closes() {
+    void aFieldLoadedBehindABoxStartsItsTimersWhenTheBoxCloses() {
         TestProgram p;
         p.sim.boxWaitMs = 2000;
         p.Start();
@@ -192,7 +199,7 @@ private slots:
         QCOMPARE(p.log, std::vector<std::string>{"slow@500"});
     }
 
-    void no_handler_runs_while_another_waits_on_a_box() {
+    void noHandlerRunsWhileAnotherWaitsOnABox() {
         TestProgram p;
         p.Start();
         p.onSlow = [&] {
@@ -212,7 +219,7 @@ private slots:
         QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "box closed", "fast@800"}));
     }
 
-    void end_stops_the_handler_at_once_and_ends_with_status_0() {
+    void endStopsTheHandlerAtOnceAndEndsWithStatus0() {
         TestProgram p;
         p.Start();
         bool ranOn = false;
@@ -230,7 +237,7 @@ private slots:
         QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500"}));
     }
 
-    void closing_the_window_while_a_box_waits_ends_the_game_there() {
+    void closingTheWindowWhileABoxWaitsEndsTheGameThere() {
         TestProgram p;
         p.Start();
         bool ranOn = false;
@@ -245,7 +252,7 @@ private slots:
         QCOMPARE(p.host.ExitStatus(), 0);
     }
 
-    void a_fault_inside_a_handler_ends_with_one_line_and_status_1() {
+    void aFaultInsideAHandlerEndsWithOneLineAndStatus1() {
         TestProgram p;
         p.onLoad = [] { throw std::runtime_error("broken design"); };
         p.Start();
@@ -255,14 +262,14 @@ private slots:
         QVERIFY(p.sim.Warnings()[0].find("broken design") != std::string::npos);
     }
 
-    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was_data() {
+    void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << "no such file";
         QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a readable bitmap";
         QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "not a readable bitmap";
     }
-    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was() {
+    void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         QTemporaryDir dir;

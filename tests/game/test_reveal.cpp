@@ -11,7 +11,7 @@
 class Reveal : public QObject {
     Q_OBJECT
 private slots:
-    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones_data() {
+    void theDrawsDealTheBinsLeftToRightSkippingTakenOnes_data() {
         QTest::addColumn<QList<float>>("draws");
         QTest::addColumn<QList<float>>("binLeft");  // imgTrash1, imgTrash2, imgTrash3
         QTest::addColumn<int>("drawsTaken");
@@ -25,7 +25,7 @@ private slots:
         QTest::newRow("edge") << QList<float>{0.99999994f, 0.0f, 0.5f}
                               << QList<float>{1822, 3322, 322} << 3;
     }
-    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones() {
+    void theDrawsDealTheBinsLeftToRightSkippingTakenOnes() {
         QFETCH(QList<float>, draws);
         QFETCH(QList<float>, binLeft);
         QFETCH(int, drawsTaken);
@@ -48,7 +48,7 @@ private slots:
         QVERIFY(g.f().tmrEnd.Enabled);
     }
 
-    void the_bins_appear_five_seconds_after_the_load_and_then_the_drop_starts() {
+    void theBinsAppearFiveSecondsAfterTheLoadAndThenTheDropStarts() {
         SimGame g;
         g.Start();
         g.sim.Advance(4999);
@@ -63,7 +63,7 @@ private slots:
     // Six arrangements, each a sixth of the time, on the real random source
     // re-seeded at every load. Chi-square with 5 degrees of freedom: 20.5 is
     // the 0.1% point, and the seed is fixed, so this never flakes.
-    void all_six_arrangements_are_equally_likely() {
+    void allSixArrangementsAreEquallyLikely() {
         SimGame g;
         g.sim.Seed(2024);
         g.AnswerEveryBox(host::kAnswerOk);

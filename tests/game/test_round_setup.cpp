@@ -10,7 +10,7 @@ using host::True;
 class RoundSetup : public QObject {
     Q_OBJECT
 private slots:
-    void a_freshly_built_field_holds_its_design_values() {
+    void aFreshlyBuiltFieldHoldsItsDesignValues() {
         SimGame g;
         tumblewick::Form1Controls f(g.host);  // built, no setup run
 
@@ -58,7 +58,7 @@ private slots:
         }
     }
 
-    void the_field_paints_back_to_front_in_reverse_design_order() {
+    void theFieldPaintsBackToFrontInReverseDesignOrder() {
         SimGame g;
         g.Start();
         const auto& f = g.f();
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(painted, expected);
     }
 
-    void the_first_setup_centres_everything_and_gives_one_life() {
+    void theFirstSetupCentresEverythingAndGivesOneLife() {
         SimGame g;
         g.Start();
         QCOMPARE(g.m().Level, 1);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(g.sim.Shows(), 1);
     }
 
-    void running_out_of_lives_says_so_and_starts_again_at_level_1() {
+    void runningOutOfLivesSaysSoAndStartsAgainAtLevel1() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  -1"));
     }
 
-    void the_setup_that_beats_the_game_stops_after_centring() {
+    void theSetupThatBeatsTheGameStopsAfterCentring() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(g.sim.Reseeds(), 1);  // only the first setup got that far
     }
 
-    void every_setup_lays_the_round_out_afresh() {
+    void everySetupLaysTheRoundOutAfresh() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerYes);
         g.Start();

@@ -48,7 +48,7 @@ struct LivesModel {
 class WholeGames : public QObject {
     Q_OBJECT
 private slots:
-    void random_play_keeps_level_lives_and_flags_in_step() {
+    void randomPlayKeepsLevelLivesAndFlagsInStep() {
         PictureFolderFixture pictures;
         std::mt19937 rng(20261221);
         auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };

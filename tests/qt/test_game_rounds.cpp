@@ -57,7 +57,7 @@ bool Shows(const QImage& screen, const QImage& picture, QPoint at, int firstRow,
 class GameRounds : public QObject {
     Q_OBJECT
 private slots:
-    void a_round_won_then_a_round_lost() {
+    void aRoundWonThenARoundLost() {
         Game g;
         Player player;
         const QImage man = g.picture(tumblewick::pictures::man);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(f.lblLives.Caption, std::string("Lives  x  1"));
     }
 
-    void the_pause_covers_the_field_but_not_the_man() {
+    void thePauseCoversTheFieldButNotTheMan() {
         Game g;
         Player player;
         const QImage man = g.picture(tumblewick::pictures::man);
