@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "host/forms_host.h"
+#include "host/hosted_program.h"
 #include "host/random_source.h"
+#include "support/bmp_files.h"
 #include "host/sim/sim_backend.h"
 
 namespace {
@@ -32,18 +34,15 @@ public:
 };
 
 // A program made of lambdas that log what ran, with hooks a test can set.
-struct TestProgram {
-    host::sim::SimBackend sim;
-    host::FormsHost host{sim};
+class LoggingProgram {
+public:
+    explicit LoggingProgram(host::FormsHost& host) : host_(host) {}
+
     std::vector<std::string> log;
     std::function<void()> onSlow, onFast, onLoad;
     std::function<void(host::Integer)> onKey;
 
-    TestProgram() {
-        sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
-    }
-    TestForm& form() { return static_cast<TestForm&>(host.Field()); }
-    void Start() {
+    host::ProgramDescription Description() {
         host::ProgramDescription d;
         d.name = "test";
         d.buildField = [this](host::FormsHost& h) {
@@ -54,9 +53,27 @@ struct TestProgram {
         };
         d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
         d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
-        host.Start(std::move(d));
+        return d;
     }
-    std::string Now() const { return std::to_string(static_cast<int>(host.PlayNowMs())); }
+
+private:
+    std::string Now() const { return std::to_string(static_cast<int>(host_.PlayNowMs())); }
+    host::FormsHost& host_;
+};
+
+// That program on the simulated backend, every box answered OK.
+struct TestProgram : host::HostedProgram<host::sim::SimBackend, LoggingProgram> {
+    host::sim::SimBackend& sim = backend;
+    std::vector<std::string>& log = program.log;
+    std::function<void()>& onSlow = program.onSlow;
+    std::function<void()>& onFast = program.onFast;
+    std::function<void()>& onLoad = program.onLoad;
+    std::function<void(host::Integer)>& onKey = program.onKey;
+
+    TestProgram() {
+        sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
+    }
+    TestForm& form() { return static_cast<TestForm&>(host.Field()); }
 };
 
 }  // namespace
@@ -260,6 +277,34 @@ private slots:
         QCOMPARE(p.host.ExitStatus(), 1);
         QCOMPARE(p.sim.Warnings().size(), size_t(1));
         QVERIFY(p.sim.Warnings()[0].find("broken design") != std::string::npos);
+    }
+
+    void designPicturesTakeTheirSizeFromTheBuiltFiles() {
+        QTemporaryDir dir;
+        QVERIFY(WriteBmpHeader(dir.filePath("box.bmp"), 7, 5));
+        QVERIFY(WriteBmpHeader(dir.filePath("flipped.bmp"), 4, -3));  // rows stored top-down
+        TestProgram p;
+        p.sim.designPictureFolder = dir.path().toStdString();
+        p.Start();
+        host::Picture box, flipped, missing;
+        p.host.RunEvent([&] {
+            box = p.host.DesignPicture("box.bmp");
+            flipped = p.host.DesignPicture("flipped.bmp");
+            missing = p.host.DesignPicture("nothing.bmp");
+        });
+        QCOMPARE(box.widthPixels, 7);
+        QCOMPARE(box.heightPixels, 5);
+        QCOMPARE(box.source, std::string("design:box.bmp"));
+        QCOMPARE(flipped.widthPixels, 4);
+        QCOMPARE(flipped.heightPixels, 3);
+        // A picture the program was built without: empty, and one line that
+        // starts with the program's name and names the picture.
+        QVERIFY(missing.IsEmpty());
+        QCOMPARE(p.sim.Warnings().size(), size_t(1));
+        const std::string& line = p.sim.Warnings()[0];
+        QVERIFY2(line.rfind("test: ", 0) == 0, line.c_str());
+        QVERIFY2(line.find("nothing.bmp") != std::string::npos, line.c_str());
+        QVERIFY(!p.host.Ended());
     }
 
     void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas_data() {

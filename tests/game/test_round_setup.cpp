@@ -58,6 +58,28 @@ private slots:
         }
     }
 
+    void theImagesCarryTheBuiltPictures_data() {
+        QTest::addColumn<int>("image");  // 0 the man, 1..3 imgTrash1..3
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the man") << 0 << "man.bmp" << QSize(69, 110);
+        QTest::newRow("the open bin") << 1 << "open_bin.bmp" << QSize(69, 55);
+        QTest::newRow("a closed bin") << 2 << "closed_bin.bmp" << QSize(69, 112);
+        QTest::newRow("the other closed bin") << 3 << "closed_bin.bmp" << QSize(69, 112);
+    }
+    void theImagesCarryTheBuiltPictures() {
+        QFETCH(int, image);
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        SimGame g;
+        tumblewick::Form1Controls f(g.host);
+        const host::Image* images[] = {&f.imgBarrel, &f.imgTrash1, &f.imgTrash2, &f.imgTrash3};
+        const host::Picture& picture = images[image]->Picture();
+        QCOMPARE(QString::fromStdString(picture.source), "design:" + name);
+        QCOMPARE(QSize(picture.widthPixels, picture.heightPixels), size);
+        QVERIFY(g.sim.Warnings().empty());
+    }
+
     void theFieldPaintsBackToFrontInReverseDesignOrder() {
         SimGame g;
         g.Start();

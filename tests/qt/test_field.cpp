@@ -77,14 +77,22 @@ host::Timer& TestField::AddTimer(int intervalMs, std::function<void()> onTimer, 
     return timer;
 }
 
-void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription program) {
-    program.buildField = [this, place = std::move(place)](host::FormsHost& h) {
+host::ProgramDescription RigProgram::Description() {
+    host::ProgramDescription program = handlers;
+    program.name = "test";
+    program.buildField = [this](host::FormsHost& h) {
         auto built = std::make_unique<TestField>(h);
         if (place) place(*built);
         field = built.get();
         return std::unique_ptr<host::Form>(std::move(built));
     };
-    host.Start(std::move(program));
+    return program;
+}
+
+void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription handlers) {
+    program.place = std::move(place);
+    program.handlers = std::move(handlers);
+    HostedProgram::Start();
 }
 
 }  // namespace testing

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include "host/forms_host.h"
+#include "host/hosted_program.h"
 #include "host/qt/qt_backend.h"
 
 namespace testing {
@@ -39,15 +40,24 @@ private:
     std::deque<std::string> names_;  // the captions' design rows only look at them
 };
 
-// The Qt backend and the host standing on it (the host attaches itself).
-struct Rig {
-    host::qt::QtBackend backend;
-    host::FormsHost host{backend};
+// A program each test makes on the spot: its field laid out by `place`,
+// its handlers from `handlers`.
+class RigProgram {
+public:
+    explicit RigProgram(host::FormsHost&) {}
+    std::function<void(TestField&)> place;
+    host::ProgramDescription handlers;
     TestField* field = nullptr;  // the loaded field; stale once it is unloaded
+    host::ProgramDescription Description();
+};
 
-    // Starts a program whose field `place` lays out; `program` brings the
+// That program on the Qt backend, assembled as the game is.
+struct Rig : host::HostedProgram<host::qt::QtBackend, RigProgram> {
+    TestField*& field = program.field;
+
+    // Starts a program whose field `place` lays out; `handlers` brings the
     // handlers.
-    void Start(std::function<void(TestField&)> place, host::ProgramDescription program = {});
+    void Start(std::function<void(TestField&)> place, host::ProgramDescription handlers = {});
     QWidget* Window() const { return backend.FieldWindow(); }
 };
 
