@@ -5,6 +5,11 @@
 #include "support/bmp_files.h"
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
+// The lanes' lefts: left, middle, right.
+constexpr host::Single L = Form1::LaneLeft[0], M = Form1::LaneLeft[1], R = Form1::LaneLeft[2];
+
 namespace {
 constexpr host::Integer kLeft = 37, kRight = 39;
 }
@@ -15,14 +20,14 @@ private slots:
     void theArrowsMoveOneLaneAndStopAtTheOuterOnes_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<float>("left");
-        QTest::newRow("left") << QList<int>{kLeft} << 322.0f;
-        QTest::newRow("left, left") << QList<int>{kLeft, kLeft} << 322.0f;
-        QTest::newRow("right, right") << QList<int>{kRight, kRight} << 3322.0f;
-        QTest::newRow("left, right") << QList<int>{kLeft, kRight} << 1822.0f;
-        QTest::newRow("right, left, left") << QList<int>{kRight, kLeft, kLeft} << 322.0f;
-        QTest::newRow("held right") << QList<int>(20, kRight) << 3322.0f;
-        QTest::newRow("held left") << QList<int>(20, kLeft) << 322.0f;
-        QTest::newRow("P, up, down, space") << QList<int>{80, 38, 40, 32} << 1822.0f;
+        QTest::newRow("left") << QList<int>{kLeft} << L;
+        QTest::newRow("left, left") << QList<int>{kLeft, kLeft} << L;
+        QTest::newRow("right, right") << QList<int>{kRight, kRight} << R;
+        QTest::newRow("left, right") << QList<int>{kLeft, kRight} << M;
+        QTest::newRow("right, left, left") << QList<int>{kRight, kLeft, kLeft} << L;
+        QTest::newRow("held right") << QList<int>(20, kRight) << R;
+        QTest::newRow("held left") << QList<int>(20, kLeft) << L;
+        QTest::newRow("P, up, down, space") << QList<int>{80, 38, 40, 32} << M;
     }
     void theArrowsMoveOneLaneAndStopAtTheOuterOnes() {
         QFETCH(QList<int>, keys);
@@ -151,13 +156,13 @@ private slots:
         g.sim.Advance(4000);
         QCOMPARE(g.f().imgBarrel.Top, 2860.0f);  // he hangs there
         QVERIFY(!g.f().tmrEnd.Enabled);
-        QCOMPARE(g.f().imgTrash1.Left, 322.0f);  // the bins stay put meanwhile
+        QCOMPARE(g.f().imgTrash1.Left, Form1::LaneLeft[0]);  // the bins stay put meanwhile
         QVERIFY(g.f().imgTrash1.Visible);
         g.Press(kLeft);  // and can still be steered
 
         g.ScriptRevealWithOpenBinIn(SimGame::RightLane);  // dealt anew
         g.sim.Advance(1);
-        QCOMPARE(g.f().imgTrash1.Left, 3322.0f);
+        QCOMPARE(g.f().imgTrash1.Left, Form1::LaneLeft[2]);
         QCOMPARE(g.f().imgBarrel.Top, 2860.0f);
         g.sim.Advance(100);
         QCOMPARE(g.f().imgBarrel.Top, 3870.0f);  // the drop goes on from his height

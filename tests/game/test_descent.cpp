@@ -5,6 +5,8 @@
 #include "support/bmp_files.h"
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
 using host::False;
 using host::True;
 using Box = std::tuple<std::string, int, std::string, bool>;  // text, buttons, title, field shown
@@ -44,9 +46,9 @@ private slots:
     void theManDropsAStepATickAndLandsOnTheFourth_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<std::vector<float>>("tops");
-        QTest::newRow("level 1") << 1 << std::vector<float>{1850, 2860, 3870, 4440};
-        QTest::newRow("level 5") << 5 << std::vector<float>{1890, 2940, 3990, 4440};
-        QTest::newRow("level 10") << 10 << std::vector<float>{1940, 3040, 4140, 4440};
+        QTest::newRow("level 1") << 1 << std::vector<float>{1850, 2860, 3870, Form1::LandingTop};
+        QTest::newRow("level 5") << 5 << std::vector<float>{1890, 2940, 3990, Form1::LandingTop};
+        QTest::newRow("level 10") << 10 << std::vector<float>{1940, 3040, 4140, Form1::LandingTop};
     }
     void theManDropsAStepATickAndLandsOnTheFourth() {
         QFETCH(int, level);
@@ -74,9 +76,9 @@ private slots:
         Game g;
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.sim.Advance(1);
-        g.host.RunEvent([&] { g.edit().imgBarrel.Top = 4440 - 1010; });
+        g.host.RunEvent([&] { g.edit().imgBarrel.Top = Form1::LandingTop - 1010; });
         g.sim.Advance(100);
-        QCOMPARE(g.f().imgBarrel.Top, 4440.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::LandingTop);
         QVERIFY(g.f().tmrEnd.Enabled);
         QVERIFY(g.sim.Boxes().empty());
     }
@@ -142,7 +144,7 @@ private slots:
         QCOMPARE(g.m().RoundLost, True);
         QVERIFY(g.f().Visible);
         QVERIFY(!g.f().tmrEnd.Enabled);
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
         QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  2"));
         QVERIFY(!g.f().imgTrash1.Visible);
@@ -190,7 +192,7 @@ private slots:
         QCOMPARE(g.sim.Loads(), 2);  // the last load did not run the setup twice
         QCOMPARE(g.sim.Reseeds(), 2);
         QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file(tumblewick::pictures::dancing));
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
         QVERIFY(!g.f().imgTrash1.Visible);
 
         // A win puts the design picture back.

@@ -4,6 +4,8 @@
 
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
 using host::False;
 using host::True;
 
@@ -106,7 +108,7 @@ private slots:
         // 1822.5 twips, held on the grid
         QCOMPARE(g.f().imgBarrel.Left, 1822.0f);
         QCOMPARE(g.f().imgTrash1.Left, 1822.0f);
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
         // 1920 x 1080 pixels: (28800 - 4770) / 2 and (16200 - 7500) / 2
         QCOMPARE(g.f().Left, 12015.0f);
         QCOMPARE(g.f().Top, 4350.0f);
@@ -167,7 +169,7 @@ private slots:
         g.AnswerEveryBox(host::kAnswerYes);
         g.Start();
         g.Press(39);  // the man steps right
-        QCOMPARE(g.f().imgBarrel.Left, 3322.0f);
+        QCOMPARE(g.f().imgBarrel.Left, Form1::LaneLeft[2]);
         g.sim.screenWidthTwips = 1366 * 15;
         g.sim.screenHeightTwips = 768 * 15;
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);

@@ -17,6 +17,8 @@
 #include "host/qt/qt_backend.h"
 #include "screen_grab.h"
 
+using tumblewick::Form1;
+
 namespace {
 
 using testing::Player;
@@ -117,7 +119,7 @@ private slots:
         const auto& f = *g.field();
         QCOMPARE(g.program.module1().Level, 2);
         QCOMPARE(g.program.module1().Lives, 1);
-        QCOMPARE(f.imgBarrel.Top, 840.0f);
+        QCOMPARE(f.imgBarrel.Top, Form1::ManStartTop);
         QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source).endsWith(QStringLiteral("/") + tumblewick::pictures::dancing));
         QVERIFY(!f.imgTrash1.Visible);
         QCOMPARE(f.lblLives.Caption, std::string("Lives  x  1"));
