@@ -2,6 +2,7 @@
 #include "host/forms_host.h"
 
 #include <exception>
+#include <utility>
 
 namespace host {
 
@@ -24,7 +25,12 @@ void FormsHost::ShowField() {
 void FormsHost::UnloadField() {
     if (!field_) return;
     backend_.FieldUnloaded();
-    field_.reset();
+    // A handler that unloads its own field runs on inside it (a timer's
+    // handler lives in its timer): the field goes once the handler is done.
+    if (busy_)
+        retired_.push_back(std::move(field_));
+    else
+        field_.reset();
 }
 
 void FormsHost::End() { throw ProgramEnd{}; }
@@ -82,21 +88,26 @@ void FormsHost::Dispatch(Handler&& handler) {
         handler();
     } catch (const ProgramEnd&) {
         busy_ = false;
+        retired_.clear();
         Finish(0);
         return;
     } catch (const std::exception& e) {
         busy_ = false;
+        retired_.clear();
         Warn(std::string("internal error: ") + e.what());
         Finish(1);
         return;
     }
     busy_ = false;
+    retired_.clear();
     if (closeRequested_) {
         Finish(0);
         return;
     }
     backend_.AfterDispatch();
 }
+
+void FormsHost::RunEvent(const std::function<void()>& event) { Dispatch(event); }
 
 void FormsHost::Start(ProgramDescription program) {
     program_ = std::move(program);
@@ -145,12 +156,9 @@ void FormsHost::RunDueTimers() {
         // not a burst of them.
         const double firedAt = now - timer.DueMs() >= timer.Interval ? now : timer.DueMs();
         timer.ScheduleNextAfter(firedAt);
-        // The handler may unload the field, and this timer with it, so it
-        // runs from a copy.
-        if (timer.OnTimer) {
-            const std::function<void()> handler = timer.OnTimer;
-            Dispatch(handler);
-        }
+        // The handler may unload the field; the timer lives on until the
+        // handler is done.
+        if (timer.OnTimer) Dispatch(std::as_const(timer.OnTimer));
     }
 }
 

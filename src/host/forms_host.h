@@ -73,7 +73,7 @@ public:
     void CloseRequested();  // the player closed the window
     // Runs any other event of the backend's (or a test's) as a handler:
     // one at a time, and End inside it ends the program.
-    void RunEvent(const std::function<void()>& event) { Dispatch(event); }
+    void RunEvent(const std::function<void()>& event);
 
     const Form* LoadedField() const { return field_.get(); }
     bool Busy() const { return busy_; }
@@ -89,6 +89,7 @@ private:
     Backend& backend_;
     ProgramDescription program_;
     std::unique_ptr<Form> field_;
+    std::vector<std::unique_ptr<Form>> retired_;  // unloaded by the running handler
     double boxWaitMs_ = 0;  // time spent while message boxes waited
     bool busy_ = false;
     bool closeRequested_ = false;

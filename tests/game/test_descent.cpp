@@ -145,7 +145,7 @@ private slots:
         QVERIFY(g.f().Visible);
         QVERIFY(!g.f().tmrEnd.Enabled);
         QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  2"));
         QVERIFY(!g.f().imgTrash1.Visible);
     }
@@ -199,7 +199,7 @@ private slots:
         g.sim.ScriptAnswers({host::kAnswerOk, host::kAnswerYes});
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.PlayToLanding();
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
     }
 
     void losingTheLastLife_data() {
@@ -236,7 +236,7 @@ private slots:
         g.PlayToLanding();
         QVERIFY(!g.ended());
         QVERIFY(g.f().Visible);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:") + tumblewick::pictures::man);
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
         QCOMPARE(g.sim.Warnings().size(), size_t(1));
         QVERIFY(g.sim.Warnings()[0].find(g.pictures.file(tumblewick::pictures::dancing)) != std::string::npos);
     }

@@ -294,7 +294,7 @@ private slots:
         });
         QCOMPARE(box.widthPixels, 7);
         QCOMPARE(box.heightPixels, 5);
-        QCOMPARE(box.source, std::string("design:box.bmp"));
+        QCOMPARE(box.source, std::string("box.bmp"));
         QCOMPARE(flipped.widthPixels, 4);
         QCOMPARE(flipped.heightPixels, 3);
         // A picture the program was built without: empty, and one line that

@@ -77,7 +77,7 @@ private slots:
         tumblewick::Form1Controls f(g.host);
         const host::Image* images[] = {&f.imgBarrel, &f.imgTrash1, &f.imgTrash2, &f.imgTrash3};
         const host::Picture& picture = images[image]->Picture();
-        QCOMPARE(QString::fromStdString(picture.source), "design:" + name);
+        QCOMPARE(QString::fromStdString(picture.source), name);
         QCOMPARE(QSize(picture.widthPixels, picture.heightPixels), size);
         QVERIFY(g.sim.Warnings().empty());
     }

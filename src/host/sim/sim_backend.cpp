@@ -94,13 +94,14 @@ Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error)
 }
 
 // The program's own pictures are the built files in the design picture
-// folder; the sim learns their sizes from them, once each.
+// folder; the sim learns their sizes from them, once each. A design
+// picture's source is its name.
 Picture SimBackend::LoadDesignPicture(std::string_view name, std::string* error) {
-    const std::string key(name);
-    if (const auto known = designPictures_.find(key); known != designPictures_.end()) return known->second;
-    const auto header = ReadBmpHeader(designPictureFolder + "/" + key, error);
+    for (const Picture& known : designPictures_)
+        if (known.source == name) return known;
+    const auto header = ReadBmpHeader(designPictureFolder + "/" + std::string(name), error);
     if (!header) return {};
-    return designPictures_[key] = Picture{header->width, header->HeightPixels(), "design:" + key, nullptr};
+    return designPictures_.emplace_back(Picture{header->width, header->HeightPixels(), std::string(name), nullptr});
 }
 
 }  // namespace host::sim

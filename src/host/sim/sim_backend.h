@@ -103,7 +103,7 @@ private:
     int reseeds_ = 0;
     std::vector<std::string> warnings_;
     std::unordered_map<std::string, Picture> pictureFiles_;
-    std::unordered_map<std::string, Picture> designPictures_;
+    std::vector<Picture> designPictures_;  // a design has only a few
     int loads_ = 0;
     int shows_ = 0;
     int unloads_ = 0;
