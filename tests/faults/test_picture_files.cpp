@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "faults/bmp_maker.h"
+#include "field/game.h"
 #include "host/qt/qt_backend.h"
 #include "support/bmp_files.h"
 #include "support/process_status.h"
@@ -56,6 +57,9 @@ long long StatusKb(const char* field) {
     return 0;
 }
 
+constexpr const char* kLoadStarts = "--- the load starts ---";
+constexpr const char* kLoadEnds = "--- the load ends ---";
+
 std::string SunkPicturePath(const std::string& appPath) { return appPath + "/../share/tumblewick/dancing2.bmp"; }
 
 bool DropToNobody() {
@@ -75,11 +79,21 @@ int Probe(int argc, char** argv) {
     }
     const std::string path = SunkPicturePath(appPath);
     {
-        host::qt::QtBackend backend;
-        host::FormsHost host(backend);
+        // The whole game on the Qt backend, its field up, as a lost round
+        // finds it; the event loop never runs, so nothing else happens.
+        tumblewick::Game<host::qt::QtBackend> game;
+        game.Start();
         const long long before = StatusKb("VmRSS:");
         const long long peakBefore = StatusKb("VmHWM:");
-        const host::Picture picture = host.LoadPicture(path);
+        host::Picture picture;
+        // Only what the load says counts; the offscreen platform has its
+        // own remarks about showing a window.
+        std::fprintf(stderr, "%s\n", kLoadStarts);
+        std::fflush(stderr);
+        game.host.RunEvent([&] { picture = game.host.LoadPicture(path); });
+        std::fflush(stderr);
+        std::fprintf(stderr, "%s\n", kLoadEnds);
+        std::fflush(stderr);
         const long long after = StatusKb("VmRSS:");
         const long long peak = StatusKb("VmHWM:");
         std::printf("qt-growth-kb %lld\n", std::max(after - before, peak - std::max(peakBefore, before)));
@@ -144,7 +158,10 @@ ProbeResult RunProbe(const QString& appPath, bool asNobody, const QString& pertu
     }
     r.finished = child.exitStatus() == QProcess::NormalExit;
     r.exitCode = child.exitCode();
-    for (const QByteArray& line : child.readAllStandardError().split('\n'))
+    const QByteArray err = child.readAllStandardError();
+    const qsizetype from = err.indexOf(kLoadStarts), to = err.indexOf(kLoadEnds);
+    if (from < 0 || to < from) return r;
+    for (const QByteArray& line : err.mid(from + qstrlen(kLoadStarts), to - from - qstrlen(kLoadStarts)).split('\n'))
         if (!line.isEmpty()) r.stderrLines << QString::fromUtf8(line);
     for (const QByteArray& raw : child.readAllStandardOutput().split('\n')) {
         const QString line = QString::fromUtf8(raw);

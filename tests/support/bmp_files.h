@@ -9,8 +9,26 @@
 
 #include <string>
 
-// A whole 24-bit BMP of the given size, every pixel black: the backends
-// check that all the pixel data is there before they take a picture.
+#include "tumblewick/picture_names.h"
+
+// A BMP header with the given size: the simulated backend reads no further
+// into the program's own pictures.
+inline bool WriteBmpHeader(const QString& path, int width, int height) {
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    qToLittleEndian<qint32>(54, header.data() + 10);
+    qToLittleEndian<qint32>(40, header.data() + 14);
+    qToLittleEndian<qint32>(width, header.data() + 18);
+    qToLittleEndian<qint32>(height, header.data() + 22);
+    qToLittleEndian<qint16>(1, header.data() + 26);
+    qToLittleEndian<qint16>(24, header.data() + 28);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
+}
+
+// A whole 24-bit BMP of the given size, every pixel black: both backends
+// check that a lost-round picture's pixel data is all there.
 inline bool WriteBlankBmp(const QString& path, int width, int height) {
     const qint32 rowBytes = (width * 3 + 3) / 4 * 4;
     QByteArray file(54 + rowBytes * height, '\0');
@@ -36,7 +54,7 @@ struct PictureFolderFixture {
     PictureFolderFixture() {
         QDir(root.path()).mkpath("bin");
         QDir(root.path()).mkpath("share/tumblewick");
-        WriteBlankBmp(folder() + "/dancing.bmp", 69, 110);
-        WriteBlankBmp(folder() + "/dancing2.bmp", 69, 110);
+        for (const char* name : tumblewick::pictures::kLostRoundPictures)
+            WriteBlankBmp(folder() + "/" + name, 69, 110);
     }
 };

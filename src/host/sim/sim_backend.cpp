@@ -8,6 +8,8 @@
 #include "host/bmp_check.h"
 #include "host/picture_file.h"
 
+#include "host/sim/bmp_header.h"
+
 namespace host::sim {
 
 SimBackend::SimBackend() { random_.Seed(baseSeed_); }
@@ -97,14 +99,15 @@ Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error)
     return pictureFiles_[path] = Picture{facts.width, facts.height, path, nullptr};
 }
 
-Picture SimBackend::DesignPictureOf(DesignPicture which) {
-    switch (which) {
-    case DesignPicture::Man: return {69, 110, "design:man", nullptr};
-    case DesignPicture::ClosedBin: return {69, 112, "design:closed", nullptr};
-    case DesignPicture::OpenBin: return {69, 55, "design:open", nullptr};
-    case DesignPicture::None: break;
-    }
-    return {};
+// The program's own pictures are the built files in the design picture
+// folder; the sim learns their sizes from them, once each. A design
+// picture's source is its name.
+Picture SimBackend::LoadDesignPicture(std::string_view name, std::string* error) {
+    for (const Picture& known : designPictures_)
+        if (known.source == name) return known;
+    const auto header = ReadBmpHeader(designPictureFolder + "/" + std::string(name), error);
+    if (!header) return {};
+    return designPictures_.emplace_back(Picture{header->width, header->HeightPixels(), std::string(name), nullptr});
 }
 
 }  // namespace host::sim
