@@ -7,11 +7,14 @@
 #include "host/forms_host.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/whole_scale.h"
 
 int main(int argc, char* argv[]) {
+    host::qt::KeepScaleWhole("tumblewick");
     host::qt::DisplayGuard guard("tumblewick");
     QApplication app(argc, argv);
     guard.Release();
+    if (!host::qt::ScaleFitsAScreen("tumblewick")) return 1;
 
     host::qt::QtBackend backend;
     host::FormsHost host(backend);
