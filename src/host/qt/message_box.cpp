@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "host/qt/title_room.h"
+
 namespace host::qt {
 
 namespace {
@@ -42,6 +44,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
         box.setEscapeButton(ok);
     }
 
+    MakeRoomForTitle(box);
     open = &box;
     box.exec();
     open = nullptr;
