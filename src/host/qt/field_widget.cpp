@@ -9,6 +9,7 @@
 #include "host/qt/colour.h"
 #include "host/qt/field_painter.h"
 #include "host/qt/geometry.h"
+#include "host/qt/size_keeper.h"
 
 namespace host::qt {
 
@@ -20,6 +21,7 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(&form), events_(events) {
     setFixedSize(InnerSizeOf(form));
+    new SizeKeeper(this);
     // Black until the first paint, so the window never flashes the theme's grey.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
