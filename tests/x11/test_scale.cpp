@@ -62,7 +62,13 @@ private slots:
         FieldShot shot;
         QVERIFY2(ManInBlocks(session_, pictures_, w, scale, &shot, &error), qPrintable(error));
         QVERIFY2(StarsInScaledColumns(shot, pictures_, scale, &error), qPrintable(error));
-        if (bins) QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error), qPrintable(error));
+        if (bins)
+            QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error),
+                     qPrintable(error + (g.game->Running() ? QStringLiteral("; the game runs")
+                                                           : QStringLiteral("; the game ended (%1%2): %3")
+                                                                 .arg(g.game->ExitCode())
+                                                                 .arg(g.game->Crashed() ? QStringLiteral(", crashed") : QString())
+                                                                 .arg(QString::fromUtf8(g.game->Stderr())))));
         // Rounding the factor is no news: nothing said about it.
         QCOMPARE(QString::fromUtf8(g.game->Stderr()), QString());
     }

@@ -64,8 +64,10 @@ bool BinsInBlocks(const XSession& session, const Pictures& pictures, const Windo
                     },
                     12000, &reveal, &error))
         return true;
-    *why = QStringLiteral("no bins in %1 x %1 blocks: %2 (%3); see %4")
-               .arg(scale).arg(bins.describe(), error, SaveForLater(reveal.field, QStringLiteral("scale-%1-bins").arg(scale)));
+    *why = QStringLiteral("no bins in %1 x %1 blocks: %2 (%3); see %4 and the whole screen in %5")
+               .arg(scale)
+               .arg(bins.describe(), error, SaveForLater(reveal.field, QStringLiteral("scale-%1-bins").arg(scale)),
+                    SaveForLater(session.Screenshot(), QStringLiteral("scale-%1-bins-screen").arg(scale)));
     return false;
 }
 
