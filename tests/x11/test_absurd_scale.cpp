@@ -13,7 +13,7 @@ class AbsurdScaleTest : public QObject {
     Q_OBJECT
 
     // Tall enough for the field at the most the game draws at, 4x.
-    XSession session_{Desk{QSize(1280, 2048)}};
+    XSession session_{Desk{QSize(1256, 1936)}};
     Pictures pictures_;
 
     static QStringList Lines(const QByteArray& err) {
@@ -31,8 +31,8 @@ private slots:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<int>("scale");
         QTest::addColumn<QString>("said");  // what the one line says of it
-        // The bins come about 5 s in: at a huge factor that painting was
-        // where it crashed, so the big ones wait for them.
+        // The bins come about 5 s in: at a huge factor painting them was
+        // where it crashed, so at the biggest the round is played out.
         QTest::newRow("0") << "0" << 1 << "is not a scale factor";
         QTest::newRow("-1") << "-1" << 1 << "is not a scale factor";
         QTest::newRow("garbage") << "two" << 1 << "is not a scale factor";
@@ -57,7 +57,13 @@ private slots:
         QVERIFY2(FieldAtScale(session_, w, scale, &error), qPrintable(error));
         FieldShot shot;
         QVERIFY2(ManInBlocks(session_, pictures_, w, scale, &shot, &error), qPrintable(error));
-        if (scale > 1) QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error), qPrintable(error));
+        if (scale > 1) {
+            // On through the bins and the drop to the box after the landing,
+            // drawn over the field.
+            const std::optional<WindowInfo> box = g.game->WaitForBox(20000, &error);
+            QVERIFY2(box, qPrintable(error));
+            QVERIFY2(WaitFor([&] { return BoxDrawn(session_, *box, &error); }, 5000), qPrintable(error));
+        }
         QVERIFY2(g.game->Running(), "the game ended by itself");
 
         const QStringList lines = Lines(g.game->Stderr());

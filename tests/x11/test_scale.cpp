@@ -13,8 +13,9 @@ using namespace x11test;
 class ScaleTest : public QObject {
     Q_OBJECT
 
-    // Tall enough for the field at 3x with its frame.
-    XSession session_{Desk{QSize(1280, 1600)}};
+    // Tall enough for the field at 3x with its frame, and no bigger: each
+    // look at the screen reads all of it.
+    XSession session_{Desk{QSize(1000, 1500)}};
     Pictures pictures_;
 
 private slots:
@@ -32,7 +33,7 @@ private slots:
         const QStringList none;
         QTest::newRow("Xft.dpi 96") << 96 << none << 1 << false;
         QTest::newRow("Xft.dpi 120 (1.25x)") << 120 << none << 1 << false;
-        QTest::newRow("Xft.dpi 144 (1.5x)") << 144 << none << 2 << true;
+        QTest::newRow("Xft.dpi 144 (1.5x)") << 144 << none << 2 << false;
         QTest::newRow("Xft.dpi 168 (1.75x)") << 168 << none << 2 << false;
         QTest::newRow("Xft.dpi 192 (2x)") << 192 << none << 2 << false;
         QTest::newRow("QT_SCALE_FACTOR=2") << 96 << QStringList{"QT_SCALE_FACTOR=2"} << 2 << true;
