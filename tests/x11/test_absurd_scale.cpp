@@ -30,9 +30,10 @@ private slots:
     void clampedOrLeftOutWithOneLine_data() {
         QTest::addColumn<QString>("factor");
         QTest::addColumn<int>("scale");
-        QTest::addColumn<QString>("said");  // what the one line says of it
+        QTest::addColumn<QString>("said");  // what the one line says of it; empty: no line
         // The bins come about 5 s in: at a huge factor painting them was
         // where it crashed, so at the biggest the round is played out.
+        QTest::newRow("empty") << "" << 1 << "";
         QTest::newRow("0") << "0" << 1 << "is not a scale factor";
         QTest::newRow("-1") << "-1" << 1 << "is not a scale factor";
         QTest::newRow("garbage") << "two" << 1 << "is not a scale factor";
@@ -67,7 +68,8 @@ private slots:
         QVERIFY2(g.game->Running(), "the game ended by itself");
 
         const QStringList lines = Lines(g.game->Stderr());
-        QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
+        QVERIFY2(lines.size() == (said.isEmpty() ? 0 : 1), qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
+        if (said.isEmpty()) return;
         QVERIFY2(lines[0].startsWith(QStringLiteral("tumblewick: QT_SCALE_FACTOR=") + factor + QLatin1Char(' ')), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains(said), qPrintable(lines[0]));
     }

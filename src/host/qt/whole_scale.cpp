@@ -81,11 +81,16 @@ void KeepScaleWhole(const char* program) {
     // setting of the same name tells it to keep fractions.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     qunsetenv(kRoundingPolicy);
-    // These two Qt multiplies in as they are, whatever the rounding.
-    if (qEnvironmentVariableIsSet(kScaleFactor))
-        Replace(kScaleFactor, Settled(program, kScaleFactor, qgetenv(kScaleFactor)));
-    if (qEnvironmentVariableIsSet(kScreenFactors))
-        Replace(kScreenFactors, SettledList(program, qgetenv(kScreenFactors)));
+    // These two Qt multiplies in as they are, whatever the rounding. Set to
+    // nothing, they are as good as unset.
+    if (const QByteArray factor = qgetenv(kScaleFactor); !factor.trimmed().isEmpty())
+        Replace(kScaleFactor, Settled(program, kScaleFactor, factor));
+    else
+        qunsetenv(kScaleFactor);
+    if (const QByteArray factors = qgetenv(kScreenFactors); !factors.trimmed().isEmpty())
+        Replace(kScreenFactors, SettledList(program, factors));
+    else
+        qunsetenv(kScreenFactors);
 }
 
 bool ScaleFitsAScreen(const char* program) {
