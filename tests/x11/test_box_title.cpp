@@ -2,6 +2,7 @@
 // Every box is wide enough for the window manager to write its title out
 // whole: read off the screen, the box's title takes as many columns as the
 // same title does on the field's own frame, where there is room to spare.
+// Under openbox, and under icewm.
 #include <QtTest>
 
 #include "harness/fixture.h"
@@ -10,16 +11,19 @@
 using namespace x11test;
 namespace L = x11test::layout;
 
+Q_DECLARE_METATYPE(x11test::XSession*)
+
 class BoxTitleTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    XSession openbox_;
+    XSession icewm_{Desk{QSize(1280, 1024), QStringLiteral("icewm")}};
     Pictures pictures_;
 
     // The title's columns on window w's frame, from a fresh shot.
-    std::optional<InkRun> TitleOn(const WindowInfo& w, const QString& name, QString* why) {
+    static std::optional<InkRun> TitleOn(const XSession& session, const WindowInfo& w, const QString& name, QString* why) {
         QString error;
-        const QImage screen = session_.Screenshot(&error);
+        const QImage screen = session.Screenshot(&error);
         if (screen.isNull()) {
             *why = error;
             return std::nullopt;
@@ -30,16 +34,29 @@ class BoxTitleTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const QStringList missing = XSession::MissingTools({QStringLiteral("icewm")});
+        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        X11_START_SESSION(openbox_, pictures_);
+        X11_START_SESSION(icewm_, pictures_);
+    }
+
+    void titleShowsWholeOnTheBoxesOfALostRound_data() {
+        QTest::addColumn<XSession*>("desk");
+        QTest::newRow("openbox") << &openbox_;
+        QTest::newRow("icewm") << &icewm_;
+    }
 
     // The narrowest boxes come after a lost round: "You lost.  Play
     // again?" and then, on the last life, "You lost all your lives.".
     void titleShowsWholeOnTheBoxesOfALostRound() {
+        QFETCH(XSession*, desk);
+        const QString wm = desk->WindowManager();
         StartedGame g;
         QString error, why;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+        QVERIFY2(StartGame(*desk, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
         Game& game = *g.game;
-        const std::optional<InkRun> whole = TitleOn(g.field, QStringLiteral("box-title-field"), &why);
+        const std::optional<InkRun> whole = TitleOn(*desk, g.field, QStringLiteral("box-title-%1-field").arg(wm), &why);
         QVERIFY2(whole, qPrintable(QStringLiteral("no title on the field's frame: ") + why));
         QVERIFY2(whole->width >= 40, qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
 
@@ -54,11 +71,11 @@ private slots:
         while (box) {
             QVERIFY2(++checked <= 4, "more boxes than a lost round asks");
             QCOMPARE(box->title, QStringLiteral("Tumblewick!"));
-            const QString name = QStringLiteral("box-title-%1").arg(checked);
+            const QString name = QStringLiteral("box-title-%1-%2").arg(wm).arg(checked);
             std::optional<InkRun> title;
             // The frame may be drawn a moment after the box is mapped.
             WaitFor([&] {
-                title = TitleOn(*box, name, &why);
+                title = TitleOn(*desk, *box, name, &why);
                 return title && std::abs(title->width - whole->width) <= 2;
             }, 3000, 100);
             QVERIFY2(title, qPrintable(QStringLiteral("no title on the frame of ") + box->describe() + QStringLiteral(": ") + why));
