@@ -42,10 +42,10 @@ private:
             box->setProperty("answered", true);
             boxes.push_back({box->text(), box->windowTitle()});
             const auto button = answer(boxes.back(), *box);
-            // Enter takes the default button, Escape the other one.
+            // Enter takes the default button, N the other one (No).
             const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
             QTimer::singleShot(0, box, [box, isDefault] {
-                QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_Escape);
+                QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_N);
             });
             return;
         }

@@ -67,12 +67,12 @@ private slots:
             QVERIFY2(level, qPrintable(error));
             QCOMPARE(level->title, QStringLiteral("Tumblewick!"));
             QVERIFY2(!with.field, "the field stayed up behind the question about the next level");
-            QVERIFY2(game.Answer(*level, QStringLiteral("Escape"), &error), qPrintable(error));
+            QVERIFY2(game.Answer(*level, QStringLiteral("n"), &error), qPrintable(error));
         } else if (way == QStringLiteral("loss, then No")) {
             WindowInfo lost;
             QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
             QCOMPARE(lost.title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(game.Answer(lost, QStringLiteral("Escape"), &error), qPrintable(error));
+            QVERIFY2(game.Answer(lost, QStringLiteral("n"), &error), qPrintable(error));
             // At most the word that the lives are gone comes first; no round
             // follows.
             for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
