@@ -33,6 +33,8 @@ public:
     // it and passes nothing on, while it waits to be deleted.
     void Detach();
     bool Attached() const { return form_ != nullptr; }
+    // The field it shows, or none once detached.
+    const Form* Field() const { return form_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
