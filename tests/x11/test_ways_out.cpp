@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("the close button") << QStringLiteral("close button");
         QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
         QTest::newRow("the close button while paused") << QStringLiteral("close button, paused");
+        QTest::newRow("the close button while a question waits") << QStringLiteral("close button, question");
     }
 
     void endsCleanly() {
@@ -90,6 +91,11 @@ private slots:
         } else if (way == QStringLiteral("close button, paused")) {
             QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
             QVERIFY2(game.WaitForBox(5000, &error), qPrintable(error));
+            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+        } else if (way == QStringLiteral("close button, question")) {
+            // A Yes/No box cannot be closed itself, but the field behind it can.
+            WindowInfo lost;
+            QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
             QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
         } else {
             QFAIL(qPrintable(QStringLiteral("no such way out: ") + way));
