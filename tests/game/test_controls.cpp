@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(g.f().imgBarrel.Top, 3870.0f);  // the drop goes on from his height
         QVERIFY(!g.f().tmrfall.Enabled);
     }
+
     void everyPauseRestartsTheCountdownFromItsOk_data() {
         QTest::addColumn<double>("firstPauseAt");  // play time after the load
         QTest::addColumn<double>("firstWait");     // the player over the first box

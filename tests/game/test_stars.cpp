@@ -59,6 +59,7 @@ private slots:
         // Rejected draws cost about 10.5 draws a tick.
         QVERIFY(g.sim.DrawsTaken() >= 490u);
     }
+
     void aFieldAtLeast7499HighThrowsNoDrawAway_data() {
         QTest::addColumn<float>("scaleHeight");
         QTest::addColumn<float>("top");          // star 0 after the highest draw there is, 7499
