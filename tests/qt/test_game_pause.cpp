@@ -9,9 +9,10 @@
 #include <QtTest>
 
 #include "box_answerer.h"
-#include "field/program.h"
+#include "field/game.h"
 #include "host/qt/geometry.h"
 #include "host/qt/qt_backend.h"
+#include "tumblewick/picture_names.h"
 #include "screen_grab.h"
 
 namespace {
@@ -19,14 +20,8 @@ namespace {
 constexpr QRgb kLightPink = qRgb(255, 192, 192);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 
-struct Game {
-    host::qt::QtBackend backend;
-    host::FormsHost host{backend};
-    tumblewick::Program program{host};
-    Game() {
-        backend.Attach(host);
-        host.Start(program.Description());
-    }
+struct Game : tumblewick::Game<host::qt::QtBackend> {
+    Game() { Start(); }
     const tumblewick::Form1Controls* field() const {
         return static_cast<const tumblewick::Form1Controls*>(host.LoadedField());
     }
@@ -59,8 +54,8 @@ private slots:
         Game g;
         QWidget* window = g.backend.FieldWindow();
         QVERIFY(window);
-        const QImage man = *std::static_pointer_cast<const QImage>(
-            g.backend.DesignPictureOf(host::DesignPicture::Man).native);
+        const QImage man =
+            *std::static_pointer_cast<const QImage>(g.host.DesignPicture(tumblewick::pictures::man).native);
 
         bool binsOut = false;
         QStringList faults;

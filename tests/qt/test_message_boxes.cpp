@@ -13,42 +13,15 @@
 #include "screen_grab.h"
 #include "test_field.h"
 
+using testing::Look;
 using testing::Rig;
+using testing::SeenBox;
 using testing::TestField;
 using testing::WhenBoxWaits;
 
 namespace {
 
 constexpr int kStillWaiting = -1;
-
-struct SeenBox {
-    QString text, title;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::Icon icon = QMessageBox::Question;
-    bool iconPixmapEmpty = false;
-    Qt::WindowModality modality = Qt::NonModal;
-    QWidget* parent = nullptr;
-    QColor background, textColour;
-    QStringList buttonsWithPictures;
-};
-
-SeenBox Look(QMessageBox& box) {
-    SeenBox seen;
-    seen.text = box.text();
-    seen.title = box.windowTitle();
-    seen.buttons = box.standardButtons();
-    seen.defaultButton = box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton;
-    seen.icon = box.icon();
-    seen.iconPixmapEmpty = box.iconPixmap().isNull();
-    seen.modality = box.windowModality();
-    seen.parent = box.parentWidget();
-    seen.background = box.palette().color(QPalette::Window);
-    seen.textColour = box.palette().color(QPalette::WindowText);
-    for (QAbstractButton* button : box.buttons())
-        if (!button->icon().isNull()) seen.buttonsWithPictures << button->text();
-    return seen;
-}
 
 enum class Reply { Enter, Return, Space, TabThenSpace, KeyY, KeyN, AltY, AltN, Escape, CloseBox, ClickYes, ClickNo };
 
