@@ -23,15 +23,18 @@ void Say(const char* program, const std::string& line) {
     std::fflush(stderr);
 }
 
-// One factor out of a setting: the whole version as text, or empty to drop
-// it, saying why in one line when it was not honoured as given.
-QByteArray Settled(const char* program, const char* setting, const QByteArray& value) {
+// One factor out of a setting: the whole version as text, or `instead`
+// (empty: drop it) for one that is no factor, saying why in one line when
+// it was not honoured as given.
+QByteArray Settled(const char* program, const char* setting, const QByteArray& value,
+                   const QByteArray& instead = {}) {
     std::string note;
     const std::optional<int> whole = WholeScaleOf(value.toStdString(), &note);
     const std::string shown = std::string(setting) + "=" + value.toStdString();
     if (!whole) {
-        Say(program, shown + " is not a scale factor; left out");
-        return {};
+        Say(program, shown + " is not a scale factor; " +
+                         (instead.isEmpty() ? std::string("left out") : "drawing at " + instead.toStdString()));
+        return instead;
     }
     if (!note.empty()) Say(program, shown + " " + note);
     return QByteArray::number(*whole);
@@ -45,7 +48,9 @@ QByteArray SettledList(const char* program, const QByteArray& list) {
         if (entry.trimmed().isEmpty()) continue;
         const qsizetype eq = entry.lastIndexOf('=');
         const QByteArray name = eq >= 0 ? entry.left(eq + 1) : QByteArray();
-        const QByteArray whole = Settled(program, kScreenFactors, entry.mid(eq + 1));
+        // Dropping one of a list by position would hand the next screen's
+        // factor to this one.
+        const QByteArray whole = Settled(program, kScreenFactors, entry.mid(eq + 1), eq >= 0 ? "" : "1");
         if (!whole.isEmpty()) kept << name + whole;
     }
     return kept.join(';');
