@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("stripped") << "file" << QStringList{QStringLiteral("-b")} << "\\bstripped\\b";
+        QTest::newRow("stripped") << "file" << QStringList{QStringLiteral("-b")} << "(?<!not )\\bstripped\\b";
         QTest::newRow("position independent") << "file" << QStringList{QStringLiteral("-b")} << "pie executable";
         QTest::newRow("bind now") << "readelf" << QStringList{QStringLiteral("-d")} << "\\(FLAGS\\)\\s+BIND_NOW";
         QTest::newRow("read-only relocations") << "readelf" << QStringList{QStringLiteral("-lW")} << "GNU_RELRO";
