@@ -6,8 +6,7 @@
 #include <iostream>
 
 #include "command_line.h"
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
 
@@ -16,21 +15,17 @@ int main(int argc, char* argv[]) {
 
     // The name is also the class in WM_CLASS, which the desktop entry names;
     // the desktop file name ties the window to that entry on Wayland.
-    QApplication::setApplicationName(QStringLiteral("tumblewick"));
+    QApplication::setApplicationName(QString::fromLatin1(tumblewick::Program::kName));
     QApplication::setApplicationVersion(QStringLiteral(TUMBLEWICK_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUMBLEWICK_APP_ID));
 
-    host::qt::DisplayGuard guard("tumblewick");
+    host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     guard.Release();
 
-    host::qt::QtBackend backend;
-    host::FormsHost host(backend);
-    backend.Attach(host);
-    tumblewick::Program program(host);
-
-    host.Start(program.Description());
+    tumblewick::Game<host::qt::QtBackend> game;
+    game.Start();
     // The game may end before it ever waits for the player.
-    if (host.Ended()) return host.ExitStatus();
+    if (game.host.Ended()) return game.host.ExitStatus();
     return app.exec();
 }
