@@ -50,6 +50,18 @@ quint32 SoakSeed() {
     return ok ? s : QRandomGenerator::global()->generate();
 }
 
+// N answers No where a box asks Yes or No; a box with OK alone stays up.
+bool SayNo(Game& game, const WindowInfo& box) {
+    if (!game.Session().PressKeys(box.id, {QStringLiteral("n")})) return false;
+    return WaitFor(
+        [&] {
+            for (quint64 id : game.Session().VisibleWindowsOf(game.Pid()))
+                if (id == box.id) return false;
+            return true;
+        },
+        1000, 50);
+}
+
 struct Figures {
     int games = 0, rounds = 0, keys = 0, boxes = 0, pauses = 0, noes = 0;
     long long firstWarmKb = 0, lastKb = 0, peakKb = 0, worstGrowthKb = 0;
@@ -153,10 +165,15 @@ private slots:
                     // Mostly Yes (or OK), now and then No: that ends the game
                     // after a landing, and a fresh one starts.
                     const bool no = random.bounded(20) == 0;
+                    bool saidIt = false;
+                    if (no) {
+                        saidIt = SayNo(game, box);
+                        if (saidIt) ++fig.noes, saidNo = true;
+                    }
                     note(QStringLiteral("box \"%1\" (field %2) answered with %3")
                              .arg(box.title, w.field ? QStringLiteral("up") : QStringLiteral("gone"),
-                                  no ? QStringLiteral("Escape") : QStringLiteral("Return")));
-                    if (!game.Answer(box, no ? QStringLiteral("Escape") : QStringLiteral("Return"), &error)) {
+                                  saidIt ? QStringLiteral("n (No)") : QStringLiteral("Return")));
+                    if (!saidIt && !game.Answer(box, QStringLiteral("Return"), &error)) {
                         // It may have ended on its own meanwhile (a beaten game).
                         QVERIFY2(!game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
                                  qPrintable(error));
@@ -203,7 +220,8 @@ private slots:
                 const bool gone = WaitFor(
                     [&] {
                         const Game::Windows w = game.Look();
-                        if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Escape"), nullptr);
+                        if (!w.boxes.isEmpty() && !SayNo(game, w.boxes.first()))
+                            game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
                         return !game.Running();
                     },
                     60000, 100);
