@@ -332,6 +332,14 @@ private slots:
         QVERIFY(QFile::remove(target));
         const QByteArray t = QFile::encodeName(target);
         bool locked = false;
+        // Whoever runs the test must be able to clear the fixture away after.
+        struct Unlock {
+            QString root;
+            ~Unlock() {
+                ::chmod(QFile::encodeName(root + "/locked").constData(), 0700);
+                ::chmod(QFile::encodeName(root + "/share/tumblewick/dancing2.bmp").constData(), 0600);
+            }
+        } unlock{fixture.root.path()};
         switch (place) {
         case Place::File: {
             QFile file(target);
