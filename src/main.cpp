@@ -11,6 +11,7 @@
 int main(int argc, char* argv[]) {
     host::qt::DisplayGuard guard("tumblewick");
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tumblewick.Tumblewick"));
     guard.Release();
 
     host::qt::QtBackend backend;
