@@ -7,6 +7,7 @@
 #include "host/forms_host.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/wayland_exit.h"
 
 int main(int argc, char* argv[]) {
     host::qt::DisplayGuard guard("tumblewick");
@@ -14,13 +15,17 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tumblewick.Tumblewick"));
     guard.Release();
 
-    host::qt::QtBackend backend;
-    host::FormsHost host(backend);
-    backend.Attach(host);
-    tumblewick::Program program(host);
+    int status = 0;
+    {
+        host::qt::QtBackend backend;
+        host::FormsHost host(backend);
+        backend.Attach(host);
+        tumblewick::Program program(host);
 
-    host.Start(program.Description());
-    // The game may end before it ever waits for the player.
-    if (host.Ended()) return host.ExitStatus();
-    return app.exec();
+        host.Start(program.Description());
+        // The game may end before it ever waits for the player.
+        status = host.Ended() ? host.ExitStatus() : app.exec();
+    }
+    host::qt::EndBeforeWaylandTeardown(status);
+    return status;
 }

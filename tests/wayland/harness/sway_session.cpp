@@ -146,12 +146,14 @@ bool SwaySession::WriteConfig(QString* error) const {
         *error = QStringLiteral("sway.conf: ") + config.errorString();
         return false;
     }
-    // A bare desktop: one output, no bar, no wallpaper, sway's own frames.
+    // A bare desktop: one output, no bar, no wallpaper. Floating windows get
+    // a plain border and no title bar: at scale 2 a title bar of a
+    // fractional logical height makes sway report windows a pixel off.
     const QString text = QStringLiteral(
                              "output HEADLESS-1 mode %1x%2 position 0 0 scale %3\n"
                              "xwayland %4\n"
                              "default_border pixel 2\n"
-                             "default_floating_border normal 2\n"
+                             "default_floating_border pixel 2\n"
                              "focus_on_window_activation focus\n")
                              .arg(options_.mode.width()).arg(options_.mode.height()).arg(options_.scale)
                              .arg(options_.xwayland ? QStringLiteral("enable") : QStringLiteral("disable"));

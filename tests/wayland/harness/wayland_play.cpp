@@ -9,11 +9,18 @@ using x11test::WaitFor;
 bool Shoot(const SwaySession& session, const View& field, const QList<View>& boxes, FieldShot* shot, QString* error) {
     // grim copies whole frames the compositor has put together, so one read
     // never catches a drawing half done.
+    // sway may still move a window after it first lists it: where each
+    // one stands is read again with every shot.
+    View now = field;
+    QList<WindowInfo> others;
+    for (const View& v : session.Views()) {
+        if (v.conId == field.conId) now = v;
+        for (const View& b : boxes)
+            if (v.conId == b.conId) others << session.InScreenPixels(v);
+    }
     const QImage screen = session.Screenshot(error);
     if (screen.isNull()) return false;
-    QList<WindowInfo> others;
-    for (const View& b : boxes) others << session.InScreenPixels(b);
-    shot->window = session.InScreenPixels(field);
+    shot->window = session.InScreenPixels(now);
     shot->field = x11test::FieldOf(screen, shot->window);
     shot->covered = x11test::CoveredBy(shot->window, others);
     return true;
@@ -156,13 +163,18 @@ bool StartGame(SwaySession& session, const Pictures& pictures, StartedGame* star
     const int s = session.Scale();
     const QPoint at(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
     const int whole = pictures.man.width() * pictures.man.height();
-    return WaitForShot(
+    int mismatches = -1, compared = 0;
+    const bool shown = WaitForShot(
         session, *field,
         [&](const FieldShot& shot) {
-            int compared = 0;
-            return x11test::Mismatches(shot.field, pictures.man, at, {}, s, &compared) == 0 && compared == whole;
+            mismatches = x11test::Mismatches(shot.field, pictures.man, at, {}, s, &compared);
+            return mismatches == 0 && compared == whole;
         },
         10000, &started->first, error);
+    if (!shown && error)
+        *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
+                      .arg(s).arg(mismatches).arg(compared).arg(at.x()).arg(at.y());
+    return shown;
 }
 
 }  // namespace waylandtest
