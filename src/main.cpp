@@ -6,10 +6,12 @@
 #include "field/program.h"
 #include "host/forms_host.h"
 #include "host/qt/display_guard.h"
+#include "host/qt/platform_choice.h"
 #include "host/qt/qt_backend.h"
 #include "host/qt/wayland_exit.h"
 
 int main(int argc, char* argv[]) {
+    host::qt::ChoosePlatform();
     host::qt::DisplayGuard guard("tumblewick");
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tumblewick.Tumblewick"));

@@ -11,8 +11,6 @@
 
 #include <functional>
 
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "harness/game.h"
@@ -97,11 +95,7 @@ QStringList SwaySession::MissingTools() {
 }
 
 QStringList SwaySession::AsUser(const QString& program, const QStringList& args) const {
-    if (!switchUser_) return QStringList{program} + args;
-    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
-                       QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
-                       QStringLiteral("--"), program} +
-           args;
+    return user_.Command(program, args);
 }
 
 bool SwaySession::PrepareFolders(QString* error) {
@@ -109,35 +103,7 @@ bool SwaySession::PrepareFolders(QString* error) {
         *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
         return false;
     }
-    // sway will not run as root: the harness hands the desktop to nobody.
-    switchUser_ = ::geteuid() == 0;
-    uid_ = ::getuid();
-    gid_ = ::getgid();
-    if (switchUser_) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody) {
-            *error = QStringLiteral("no user nobody to run sway as");
-            return false;
-        }
-        uid_ = nobody->pw_uid;
-        gid_ = nobody->pw_gid;
-    }
-    const QByteArray top = QFile::encodeName(scratch_.path());
-    if (::chmod(top.constData(), 0755) != 0) {
-        *error = QStringLiteral("could not open up ") + scratch_.path();
-        return false;
-    }
-    const QDir dir(scratch_.path());
-    for (const char* sub : {"run", "home", "home/.config"}) {
-        const QString path = dir.filePath(QLatin1String(sub));
-        const QByteArray name = QFile::encodeName(path);
-        if (!dir.mkpath(QLatin1String(sub)) || ::chown(name.constData(), uid_, gid_) != 0 ||
-            ::chmod(name.constData(), std::string_view(sub) == "run" ? 0700 : 0755) != 0) {
-            *error = QStringLiteral("could not make %1 for the session's user").arg(path);
-            return false;
-        }
-    }
-    return true;
+    return user_.Prepare(scratch_.path(), error);
 }
 
 bool SwaySession::WriteConfig(QString* error) const {
@@ -256,24 +222,54 @@ QProcessEnvironment SwaySession::ClientEnvironment() const {
     return env;
 }
 
-QString SwaySession::Program(QString* error) {
-    if (!program_.isEmpty()) return program_;
-    const QDir dir(scratch_.path());
-    const QString bin = dir.filePath(QStringLiteral("game/bin"));
+QString SwaySession::CopyGame(const QString& folder, QString* error) const {
+    const QString bin = folder + QStringLiteral("/bin");
     const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
     if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
         *error = QStringLiteral("could not make a folder for the game's copy");
         return {};
     }
-    for (const QString& folder : {dir.filePath(QStringLiteral("game")), bin, QFileInfo(share).path(), share})
-        QFile::setPermissions(folder, kRunnable);
+    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
+    QFile::setPermissions(bin, kRunnable);
     const QString program = bin + QStringLiteral("/tumblewick");
     if (!CopyFile(x11test::BuiltProgram(), program, kRunnable, error)) return {};
     const QDir pictures(QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR));
     for (const QString& name : pictures.entryList(QDir::Files))
         if (!CopyFile(pictures.filePath(name), share + QStringLiteral("/") + name, kReadable, error)) return {};
-    program_ = program;
+    return program;
+}
+
+QString SwaySession::Program(QString* error) {
+    if (program_.isEmpty()) program_ = CopyGame(QDir(scratch_.path()).filePath(QStringLiteral("game")), error);
     return program_;
+}
+
+QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
+    if (!programWithoutWayland_.isEmpty()) return programWithoutWayland_;
+    const QDir dir(scratch_.path());
+    const QString program = CopyGame(dir.filePath(QStringLiteral("game-without-wayland")), error);
+    if (program.isEmpty()) return {};
+    // Every plugin folder as it is, but platforms/ without the Wayland ones.
+    const QDir system(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    const QString plugins = dir.filePath(QStringLiteral("plugins"));
+    QDir().mkpath(plugins + QStringLiteral("/platforms"));
+    for (const QString& sub : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (sub != QStringLiteral("platforms")) QFile::link(system.filePath(sub), plugins + QStringLiteral("/") + sub);
+    const QDir platforms(system.filePath(QStringLiteral("platforms")));
+    for (const QString& name : platforms.entryList(QDir::Files))
+        if (!name.contains(QStringLiteral("wayland")))
+            QFile::link(platforms.filePath(name), plugins + QStringLiteral("/platforms/") + name);
+    for (const QString& folder : {plugins, plugins + QStringLiteral("/platforms")}) QFile::setPermissions(folder, kRunnable);
+    QFile conf(QFileInfo(program).path() + QStringLiteral("/qt.conf"));
+    if (!conf.open(QIODevice::WriteOnly) ||
+        conf.write(QStringLiteral("[Paths]\nPlugins=%1\n").arg(plugins).toUtf8()) < 0) {
+        *error = QStringLiteral("qt.conf: ") + conf.errorString();
+        return {};
+    }
+    conf.close();
+    conf.setPermissions(kReadable);
+    programWithoutWayland_ = program;
+    return program;
 }
 
 bool SwaySession::StartAsUser(Child& child, const QString& program, const QStringList& args,

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "harness/desktop_user.h"
 #include "harness/processes.h"
 #include "harness/x_session.h"
 
@@ -73,6 +74,9 @@ public:
     // The game built by this tree, copied (with its pictures beside it as
     // the build laid them out) where the session's user may run it.
     QString Program(QString* error);
+    // Another copy, whose qt.conf points Qt at this machine's plugins less
+    // the Wayland platform ones: the game as it runs without qt6-wayland.
+    QString ProgramWithoutWaylandPlugin(QString* error);
 
     // Starts a program as the session's user; it dies with the harness.
     bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
@@ -97,6 +101,7 @@ private:
     bool WriteConfig(QString* error) const;
     bool PrepareFolders(QString* error);
     bool WaitUntilAnswering(QString* error);
+    QString CopyGame(const QString& folder, QString* error) const;
 
     QTemporaryDir scratch_;
     SwayOptions options_;
@@ -104,9 +109,8 @@ private:
     // One virtual keyboard for the compositor's whole life: were the only
     // keyboard to come and go with each key, clients would drop theirs.
     Child keyboard_{QStringLiteral("wtype")};
-    uint uid_ = 0, gid_ = 0;
-    bool switchUser_ = false;
-    QString waylandDisplay_, swaySock_, xDisplay_, program_;
+    DesktopUser user_;
+    QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
 };
 
 }  // namespace waylandtest

@@ -5,11 +5,11 @@ namespace waylandtest {
 
 using x11test::WaitFor;
 
-WaylandGame::WaylandGame(SwaySession& session, QStringList extraEnv)
-    : session_(session), extraEnv_(std::move(extraEnv)) {}
+WaylandGame::WaylandGame(SwaySession& session, QStringList extraEnv, QString program)
+    : session_(session), extraEnv_(std::move(extraEnv)), program_(std::move(program)) {}
 
 bool WaylandGame::Start(QString* error) {
-    const QString program = session_.Program(error);
+    const QString program = program_.isEmpty() ? session_.Program(error) : program_;
     if (program.isEmpty()) return false;
     QProcessEnvironment env = session_.ClientEnvironment();
     for (const QString& pair : extraEnv_) {

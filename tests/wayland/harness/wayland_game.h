@@ -15,8 +15,9 @@ inline constexpr QSize kFieldSize{312, 475};
 
 class WaylandGame {
 public:
-    // extraEnv: NAME=value pairs added to the session's client environment.
-    explicit WaylandGame(SwaySession& session, QStringList extraEnv = {});
+    // extraEnv: NAME=value pairs added to the session's client environment;
+    // program: the session's copy of the game unless given.
+    explicit WaylandGame(SwaySession& session, QStringList extraEnv = {}, QString program = {});
     ~WaylandGame() { process_.Stop(); }
     WaylandGame(const WaylandGame&) = delete;
     WaylandGame& operator=(const WaylandGame&) = delete;
@@ -54,6 +55,7 @@ public:
 private:
     SwaySession& session_;
     QStringList extraEnv_;
+    QString program_;
     Child process_{QStringLiteral("tumblewick")};
 };
 
