@@ -4,6 +4,7 @@
 // desktop's XWayland where Qt would have to draw its own frame (weston);
 // and a person's own QT_QPA_PLATFORM, or a Qt without its Wayland plugin,
 // always gets its way.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "harness/fixture.h"
@@ -115,8 +116,30 @@ private slots:
         QVERIFY2(game.Running(), qPrintable(QStringLiteral("the game ended: ") + QString::fromLocal8Bit(game.Stderr())));
         QCOMPARE(onX, xClient);
         if (!xClient) return;
-        const auto geometry = weston_.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(window.split('\n').first())});
-        QVERIFY2(geometry.out.contains("Geometry: 312x475"), qPrintable(geometry.describe() + QString::fromLatin1(geometry.out)));
+        const QString id = QString::fromLatin1(window.split('\n').first());
+        const auto geometry = weston_.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        const QString text = QString::fromLatin1(geometry.out);
+        QVERIFY2(text.contains(QStringLiteral("Geometry: 312x475")), qPrintable(geometry.describe() + text));
+
+        // The frame is weston's own: the window sits in a frame window of
+        // its window manager, not on the root.
+        const auto tree = weston_.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-tree")});
+        static const QRegularExpression rootAndParent(QStringLiteral("Root window id: (0x[0-9a-f]+).*Parent window id: (0x[0-9a-f]+)"),
+                                                      QRegularExpression::DotMatchesEverythingOption);
+        const auto ids = rootAndParent.match(QString::fromLatin1(tree.out));
+        QVERIFY2(ids.hasMatch(), qPrintable(tree.describe() + QString::fromLatin1(tree.out)));
+        QVERIFY2(ids.captured(1) != ids.captured(2), "the window has no frame of weston's");
+
+        // And it stands where the game puts it, in the middle of the screen
+        // to within a frame's size.
+        const auto stats = weston_.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        static const QRegularExpression absolute(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left Y:\\s+(-?\\d+)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        const auto at = absolute.match(QString::fromLatin1(stats.out));
+        QVERIFY2(at.hasMatch(), qPrintable(stats.describe() + QString::fromLatin1(stats.out)));
+        const QPoint off = QRect(at.captured(1).toInt(), at.captured(2).toInt(), 312, 475).center() - QPoint(640, 512);
+        QVERIFY2(std::abs(off.x()) <= 10 && std::abs(off.y()) <= 40,
+                 qPrintable(QStringLiteral("the window is %1,%2 off the screen's middle").arg(off.x()).arg(off.y())));
     }
 };
 
