@@ -3,8 +3,7 @@
 // through Qt.
 #include <QApplication>
 
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/platform_choice.h"
 #include "host/qt/qt_backend.h"
@@ -12,21 +11,17 @@
 
 int main(int argc, char* argv[]) {
     host::qt::ChoosePlatform();
-    host::qt::DisplayGuard guard("tumblewick");
+    host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tumblewick.Tumblewick"));
     guard.Release();
 
     int status = 0;
     {
-        host::qt::QtBackend backend;
-        host::FormsHost host(backend);
-        backend.Attach(host);
-        tumblewick::Program program(host);
-
-        host.Start(program.Description());
+        tumblewick::Game<host::qt::QtBackend> game;
+        game.Start();
         // The game may end before it ever waits for the player.
-        status = host.Ended() ? host.ExitStatus() : app.exec();
+        status = game.host.Ended() ? game.host.ExitStatus() : app.exec();
     }
     host::qt::EndBeforeWaylandTeardown(status);
     return status;

@@ -15,7 +15,7 @@ namespace host::qt {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-const char* programName = "tumblewick";
+const char* programName = "";  // set by the guard
 std::string firstPlatformComplaint;  // usually the real reason, said first
 
 std::string FirstLine(const QString& message) {

@@ -5,7 +5,7 @@
 // off the terminal and a display that cannot be opened ends the program
 // with one plain line and status 1, instead of a wall of text and an abort.
 //
-//   DisplayGuard guard("tumblewick");
+//   DisplayGuard guard(program.name.c_str());
 //   QApplication app(argc, argv);
 //   guard.Release();
 
