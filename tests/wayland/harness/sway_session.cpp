@@ -152,7 +152,25 @@ bool SwaySession::WaitUntilAnswering(QString* error) {
 bool SwaySession::Start(const SwayOptions& options, QString* error) {
     options_ = options;
     if (!PrepareFolders(error) || !WriteConfig(error)) return false;
+    // Servers starting side by side can race for an X display number, and
+    // the loser may go without its XWayland; a second start picks another.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (StartOnce(attempt, error)) return true;
+        keyboard_.Stop();
+        sway_.Stop();
+        waylandDisplay_.clear();
+        swaySock_.clear();
+        xDisplay_.clear();
+    }
+    return false;
+}
+
+bool SwaySession::StartOnce(int attempt, QString* error) {
     const QDir dir(scratch_.path());
+    // Nothing of an earlier attempt's sockets may be taken for this one's.
+    QDir run(dir.filePath(QStringLiteral("run")));
+    for (const QString& name : run.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        run.remove(name);
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
@@ -163,7 +181,8 @@ bool SwaySession::Start(const SwayOptions& options, QString* error) {
     env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
     const QStringList command =
         AsUser(QStringLiteral("sway"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("sway.conf"))});
-    if (!sway_.Start(command.first(), command.mid(1), env, error, dir.filePath(QStringLiteral("sway.log")))) return false;
+    if (!sway_.Start(command.first(), command.mid(1), env, error, dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
+        return false;
     if (!WaitUntilAnswering(error)) return false;
 
     if (!StartAsUser(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")},
@@ -183,7 +202,7 @@ bool SwaySession::Start(const SwayOptions& options, QString* error) {
 
     if (options_.xwayland) {
         // sway hands its XWayland's display to what it starts; ask it.
-        const QString file = dir.filePath(QStringLiteral("home/display"));
+        const QString file = dir.filePath(QStringLiteral("home/display-%1").arg(attempt));
         const ToolResult r = Run(QStringLiteral("swaymsg"),
                                  {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
         const bool known = r.ok() && WaitFor(

@@ -100,6 +100,7 @@ private:
     QStringList AsUser(const QString& program, const QStringList& args) const;
     bool WriteConfig(QString* error) const;
     bool PrepareFolders(QString* error);
+    bool StartOnce(int attempt, QString* error);
     bool WaitUntilAnswering(QString* error);
     QString CopyGame(const QString& folder, QString* error) const;
 

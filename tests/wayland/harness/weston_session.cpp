@@ -28,21 +28,30 @@ bool WestonSession::Start(QString* error) {
         QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
                                    QStringLiteral("--socket=") + kSocket, QStringLiteral("--width=1280"),
                                    QStringLiteral("--height=1024"), QStringLiteral("--idle-time=0")});
-    if (!weston_.Start(command.first(), command.mid(1), env, error, dir.filePath(QStringLiteral("weston.log")))) return false;
     // weston says in its log which display its XWayland listens on.
     static const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
-    const bool up = x11test::WaitFor(
-        [&] {
-            const auto match = listening.match(QString::fromLocal8Bit(weston_.Stderr()));
-            if (match.hasMatch()) xDisplay_ = match.captured(1);
-            return !xDisplay_.isEmpty() || !weston_.Running();
-        },
-        20000, 50);
-    if (!up || xDisplay_.isEmpty() || !QFileInfo::exists(SocketPath())) {
-        *error = QStringLiteral("weston did not come up with XWayland: ") + QString::fromLocal8Bit(weston_.Stderr().right(1500));
-        return false;
+    QString log;
+    // An X display number taken by another server starting at the same
+    // moment can end weston at once; a second start picks another.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const QString logFile = dir.filePath(QStringLiteral("weston-%1.log").arg(attempt));
+        if (!weston_.Start(command.first(), command.mid(1), env, error, logFile)) return false;
+        x11test::WaitFor(
+            [&] {
+                const auto match = listening.match(QString::fromLocal8Bit(weston_.Stderr()));
+                if (match.hasMatch()) xDisplay_ = match.captured(1);
+                return !xDisplay_.isEmpty() || !weston_.Running();
+            },
+            20000, 50);
+        if (!xDisplay_.isEmpty() && QFileInfo::exists(SocketPath())) return true;
+        const bool ended = !weston_.Running();
+        log = QString::fromLocal8Bit(weston_.Stderr().right(3000));
+        weston_.Stop();
+        if (!ended) break;
+        log = QStringLiteral("(ended with %1) ").arg(weston_.ExitCode()) + log;
     }
-    return true;
+    *error = QStringLiteral("weston did not come up with XWayland: ") + log;
+    return false;
 }
 
 QString WestonSession::SocketPath() const { return QDir(scratch_.path()).filePath(QStringLiteral("run/") + kSocket); }
