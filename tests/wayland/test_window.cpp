@@ -14,13 +14,26 @@ class WaylandWindowTest : public QObject {
 
     SwaySession session_;
     Pictures pictures_;
+    x11test::InstalledCopy installed_;
 
 private slots:
     void initTestCase() { WAYLAND_START_SESSION(session_, SwayOptions{}, pictures_); }
 
+    void nativeWindowKnownByItsDesktopEntry_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("built") << false;
+        QTest::newRow("installed") << true;
+    }
+
     void nativeWindowKnownByItsDesktopEntry() {
-        WaylandGame game(session_, {QStringLiteral("QT_QPA_PLATFORM=wayland")});
-        QString error;
+        QFETCH(bool, installed);
+        QString error, program;
+        if (installed) {
+            QVERIFY2(installed_.Install(&error), qPrintable(error));
+            program = session_.CopyOf(installed_.Program(), installed_.PictureDir(), QStringLiteral("installed"), &error);
+            QVERIFY2(!program.isEmpty(), qPrintable(error));
+        }
+        WaylandGame game(session_, {QStringLiteral("QT_QPA_PLATFORM=wayland")}, program);
         QVERIFY2(game.Start(&error), qPrintable(error));
         const auto first = game.WaitForFirstWindow(20000, &error);
         QVERIFY2(first, qPrintable(error));
@@ -37,7 +50,7 @@ private slots:
         const bool man = WaitForShot(
             session_, *first, [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, QStringLiteral("man"), &error); },
             10000, &shot, nullptr);
-        const QString saved = x11test::SaveForLater(shot.field, QStringLiteral("wayland-window"));
+        const QString saved = x11test::SaveForLater(shot.field, QStringLiteral("wayland-window-") + QTest::currentDataTag());
         QVERIFY2(man, qPrintable(error + QStringLiteral("; see ") + saved));
         int compared = 0;
         QCOMPARE(x11test::Mismatches(shot.field, pictures_.man, QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), {}, 1, &compared), 0);

@@ -242,6 +242,15 @@ QProcessEnvironment SwaySession::ClientEnvironment() const {
 }
 
 QString SwaySession::CopyGame(const QString& folder, QString* error) const {
+    return CopyGame(folder, x11test::BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+}
+
+QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
+    return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
+}
+
+QString SwaySession::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
+                              QString* error) const {
     const QString bin = folder + QStringLiteral("/bin");
     const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
     if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
@@ -251,8 +260,8 @@ QString SwaySession::CopyGame(const QString& folder, QString* error) const {
     for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
     QFile::setPermissions(bin, kRunnable);
     const QString program = bin + QStringLiteral("/tumblewick");
-    if (!CopyFile(x11test::BuiltProgram(), program, kRunnable, error)) return {};
-    const QDir pictures(QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR));
+    if (!CopyFile(source, program, kRunnable, error)) return {};
+    const QDir pictures(pictureDir);
     for (const QString& name : pictures.entryList(QDir::Files))
         if (!CopyFile(pictures.filePath(name), share + QStringLiteral("/") + name, kReadable, error)) return {};
     return program;

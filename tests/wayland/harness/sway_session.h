@@ -77,6 +77,9 @@ public:
     // Another copy, whose qt.conf points Qt at this machine's plugins less
     // the Wayland platform ones: the game as it runs without qt6-wayland.
     QString ProgramWithoutWaylandPlugin(QString* error);
+    // A copy, under `name`, of another program with its pictures (an
+    // installed one, say) where the session's user may run it.
+    QString CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const;
 
     // Starts a program as the session's user; it dies with the harness.
     bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
@@ -103,6 +106,7 @@ private:
     bool StartOnce(int attempt, QString* error);
     bool WaitUntilAnswering(QString* error);
     QString CopyGame(const QString& folder, QString* error) const;
+    QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
 
     QTemporaryDir scratch_;
     SwayOptions options_;
