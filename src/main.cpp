@@ -7,8 +7,10 @@
 #include "host/forms_host.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/standard_streams.h"
 
 int main(int argc, char* argv[]) {
+    host::qt::SecureStandardStreams();
     host::qt::DisplayGuard guard("tumblewick");
     QApplication app(argc, argv);
     guard.Release();
