@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A private X display for one test program: an Xvfb server on a display
-// number of its own, the openbox window manager on it, and the small X tools
+// number of its own, a session bus of its own, the openbox window manager on
+// it, and the small X tools
 // a person's eyes and hands stand in for (xdotool, xprop, xwininfo).
 #include <QImage>
 #include <QList>
@@ -54,8 +55,8 @@ public:
     // The programs a session needs that this machine lacks; empty when all are there.
     static QStringList MissingTools();
 
-    // Starts Xvfb (1280x1024, 24 bits, 96 dpi, no TCP) and openbox, and
-    // waits until both answer.
+    // Starts Xvfb (1280x1024, 24 bits, 96 dpi, no TCP), a session bus and
+    // openbox, and waits until each answers.
     bool Start(QString* error);
     QString Display() const { return display_; }
     QSize ScreenSize() const { return {1280, 1024}; }
@@ -64,6 +65,8 @@ public:
     // caller's own display or Qt settings; a private home and runtime folder.
     QProcessEnvironment ClientEnvironment() const;
     QString ScratchDir() const { return scratch_.path(); }
+    // The session bus the client environment names.
+    QString BusAddress() const;
 
     ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
 
@@ -89,10 +92,12 @@ public:
 
 private:
     bool StartServer(QString* error);
+    bool StartBus(QString* error);
     bool StartWindowManager(QString* error);
 
     QTemporaryDir scratch_;
     Child xvfb_{QStringLiteral("Xvfb")};
+    Child bus_{QStringLiteral("dbus-daemon")};
     Child wm_{QStringLiteral("openbox")};
     QString display_;
 };
