@@ -3,6 +3,7 @@
 // leave them, then becomes it (same process id, for the window lookups):
 //
 //   stream_launcher stderr-closed     PROGRAM   like `PROGRAM 2>&-`
+//   stream_launcher output-closed     PROGRAM   like `PROGRAM >&- 2>&-`
 //   stream_launcher all-closed        PROGRAM   like `PROGRAM <&- >&- 2>&-`
 //   stream_launcher stderr-dead-pipe  PROGRAM   like `PROGRAM 2>&1 | head -n 0`,
 //                                               the reader gone before the first word
@@ -13,7 +14,7 @@
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: stream_launcher stderr-closed|all-closed|stderr-dead-pipe PROGRAM [ARG...]\n");
+        std::fprintf(stderr, "usage: stream_launcher stderr-closed|output-closed|all-closed|stderr-dead-pipe PROGRAM [ARG...]\n");
         return 2;
     }
     const char* how = argv[1];
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     // test runner may not, and an inherited "ignore" would hide the fault.
     std::signal(SIGPIPE, SIG_DFL);
     if (std::strcmp(how, "stderr-closed") == 0) {
+        ::close(STDERR_FILENO);
+    } else if (std::strcmp(how, "output-closed") == 0) {
+        ::close(STDOUT_FILENO);
         ::close(STDERR_FILENO);
     } else if (std::strcmp(how, "all-closed") == 0) {
         ::close(STDIN_FILENO);

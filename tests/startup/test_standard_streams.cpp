@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Started with a standard stream closed, or with stderr a pipe whose reader
 // has gone, the game still plays: the round whose lost-round picture is
-// missing (so the game has a warning to write) ends in its box, the next
-// round starts and is lost too, and No ends the game with status 0.
+// missing (so the game has a warning to write) ends in its box, the box
+// after it comes, the next round starts, and closing the window ends the
+// game with status 0.
 #include <QtTest>
 
 #include <QFile>
@@ -24,13 +25,16 @@ private slots:
 
     void playsOnWithWarningsGoingNowhere_data() {
         QTest::addColumn<QString>("streams");
-        QTest::newRow("stderr closed") << "stderr-closed";
-        QTest::newRow("stdin, stdout and stderr closed") << "all-closed";
-        QTest::newRow("stderr a pipe whose reader has gone") << "stderr-dead-pipe";
+        QTest::addColumn<QList<int>>("closed");  // the descriptors the game finds closed
+        QTest::newRow("stderr closed") << "stderr-closed" << QList<int>{2};
+        QTest::newRow("stdout and stderr closed") << "output-closed" << QList<int>{1, 2};
+        QTest::newRow("stdin, stdout and stderr closed") << "all-closed" << QList<int>{0, 1, 2};
+        QTest::newRow("stderr a pipe whose reader has gone") << "stderr-dead-pipe" << QList<int>{};
     }
 
     void playsOnWithWarningsGoingNowhere() {
         QFETCH(QString, streams);
+        QFETCH(QList<int>, closed);
 
         InstalledCopy copy;
         QString error;
@@ -49,29 +53,31 @@ private slots:
         QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error), qPrintable(error));
         Game& game = *g.game;
         WindowInfo field = g.field;
+        // A closed stream is taken by /dev/null before anything else can
+        // take its number (the display's socket, or Qt's own wake-up file).
+        for (const int fd : closed) {
+            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(game.Pid()).arg(fd));
+            QVERIFY2(target == QStringLiteral("/dev/null"),
+                     qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target.isEmpty() ? QStringLiteral("closed") : target)));
+        }
 
-        // The loss reads the missing picture and warns before its box shows.
         RoundReport lost;
         QVERIFY2(startup::LoseARound(game, pictures_, &field, &lost, &error), qPrintable(error));
         QCOMPARE(lost.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
 
+        // Answering the box reads the missing picture: the warning goes out
+        // before the next box comes.
         WindowInfo next;
         QVERIFY2(GoOnToNextRound(game, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
-        RoundReport again;
-        QVERIFY2(startup::LoseARound(game, pictures_, &next, &again, &error), qPrintable(error));
-        QVERIFY2(game.Running(), "the game ended under the next lost round's box");
+        FieldShot fresh;
+        QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), &error); },
+                             5000, &fresh, nullptr),
+                 qPrintable(error));
 
-        // No to another round; at most the word that the lives are gone follows.
-        QVERIFY2(game.Answer(again.box, QStringLiteral("Escape"), &error), qPrintable(error));
-        for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
-            const Game::Windows now = game.Look();
-            QVERIFY2(!now.field, "a new round started after No");
-            if (!now.boxes.isEmpty())
-                QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
-        }
-        QVERIFY2(game.WaitForExit(10000), "the game is still running after No");
+        QVERIFY2(session_.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(game.WaitForExit(10000), "the game is still running after Alt+F4");
         QVERIFY2(!game.Crashed(), "the game was ended by a signal");
         QCOMPARE(game.ExitCode(), 0);
     }

@@ -70,6 +70,9 @@ std::string Reason(const QString& lastWord) {
 }
 
 void CatchStderr() {
+    // With no stderr at all there is nothing to keep clean, and the memory
+    // file would itself become descriptor 2.
+    if (::fcntl(STDERR_FILENO, F_GETFD) == -1) return;
     caughtStderr = ::memfd_create("tumblewick-display-guard", MFD_CLOEXEC);
     realStderr = caughtStderr < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (realStderr < 0 || ::dup2(caughtStderr, STDERR_FILENO) < 0) {
