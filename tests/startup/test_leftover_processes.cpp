@@ -7,6 +7,8 @@
 // is how they are found here.
 #include <QtTest>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 
 #include "harness/fixture.h"
@@ -20,6 +22,23 @@ QString Names(const QList<startup::ProcessSeen>& processes) {
     QStringList names;
     for (const startup::ProcessSeen& p : processes) names << p.describe();
     return names.join(QStringLiteral(", "));
+}
+
+// Whether a client with process id `pid` is connected to the bus at `address`.
+bool OnTheBus(const QString& address, qint64 pid) {
+    const QString name = QStringLiteral("tumblewick-test-%1").arg(pid);
+    bool found = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        if (bus.isConnected() && bus.interface()) {
+            const QStringList names = bus.interface()->registeredServiceNames().value();
+            for (const QString& client : names) {
+                if (client.startsWith(QLatin1Char(':')) && bus.interface()->servicePid(client).value() == pid) found = true;
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return found;
 }
 
 }  // namespace
@@ -56,13 +75,17 @@ private slots:
             StartedGame g;
             QVERIFY2(StartGame(session, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
 
-            // By the time the field shows, the game has asked for a session bus.
-            const QList<startup::ProcessSeen> running = startup::ProcessesWithEnvironment(marker);
-            QVERIFY2(std::any_of(running.begin(), running.end(), [&](const startup::ProcessSeen& p) { return p.pid == g.game->Pid(); }),
-                     qPrintable(QStringLiteral("the game is not among the desk's processes: ") + Names(running)));
-            for (const startup::ProcessSeen& p : running)
-                QVERIFY2(p.name != QStringLiteral("dbus-launch"),
-                         qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
+            // Qt asks for a session bus in the background as the game starts
+            // (the accessibility bridge does); the game must find the desk's.
+            QList<startup::ProcessSeen> running;
+            const auto autolaunched = [&] {
+                running = startup::ProcessesWithEnvironment(marker);
+                return std::any_of(running.begin(), running.end(),
+                                   [](const startup::ProcessSeen& p) { return p.name == QStringLiteral("dbus-launch"); });
+            };
+            const bool asked = WaitFor([&] { return autolaunched() || OnTheBus(session.BusAddress(), g.game->Pid()); }, 10000, 100);
+            QVERIFY2(!autolaunched(), qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
+            QVERIFY2(asked, "the game never joined the desk's session bus");
 
             if (gameEndsItself) {
                 QVERIFY2(session.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
