@@ -24,8 +24,7 @@
 
 #include "proc_status.h"
 
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/sim/sim_backend.h"
 
 namespace {
@@ -48,19 +47,17 @@ std::string ExecutableFolder() {
 }
 
 // One game, from its first setup to the box that ends it.
-struct Game {
-    host::sim::SimBackend sim;
-    host::FormsHost host{sim};
-    tumblewick::Program program{host};
+struct Game : tumblewick::Game<host::sim::SimBackend> {
+    host::sim::SimBackend& sim = backend;
 
     Game(std::uint64_t seed, const std::string& appPath) {
-        sim.Attach(host);
         sim.Seed(seed);
         sim.appPath = appPath;
+        sim.designPictureFolder = BENCH_DESIGN_PICTURES_DIR;
         sim.answerer = [](const host::MessageBoxRequest& box) {
             return box.buttons == host::kYesNo ? host::kAnswerYes : host::kAnswerOk;
         };
-        host.Start(program.Description());
+        Start();
     }
 };
 

@@ -3,25 +3,20 @@
 // through Qt.
 #include <QApplication>
 
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
 #include "host/qt/standard_streams.h"
 
 int main(int argc, char* argv[]) {
     host::qt::SecureStandardStreams();
-    host::qt::DisplayGuard guard("tumblewick");
+    host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     guard.Release();
 
-    host::qt::QtBackend backend;
-    host::FormsHost host(backend);
-    backend.Attach(host);
-    tumblewick::Program program(host);
-
-    host.Start(program.Description());
+    tumblewick::Game<host::qt::QtBackend> game;
+    game.Start();
     // The game may end before it ever waits for the player.
-    if (host.Ended()) return host.ExitStatus();
+    if (game.host.Ended()) return game.host.ExitStatus();
     return app.exec();
 }

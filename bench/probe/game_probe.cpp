@@ -11,37 +11,48 @@
 #include <string>
 
 #include "field/form1_controls.h"
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
 #include "probe/probe_application.h"
 
 namespace {
 
-const host::Timer* TimerNamed(const tumblewick::Form1Controls& field, const std::string& name) {
-    if (name == "tmrfall") return &field.tmrfall;
-    if (name == "tmrShow") return &field.tmrShow;
-    if (name == "tmrEnd") return &field.tmrEnd;
-    return nullptr;
+// Wraps a timer's handler to note how late each tick runs.
+void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
+             const host::FormsHost& host, bool endsThePlayWindow) {
+    timer.OnTimer = [&app, &host, &timer, name, endsThePlayWindow, handler = std::move(timer.OnTimer),
+                     lastScheduled = -1.0]() mutable {
+        // The host has already moved this timer's schedule on by one
+        // interval, so the tick now running was due an interval ago.
+        const double scheduled = timer.DueMs() - timer.Interval;
+        const double late = host.PlayNowMs() - scheduled;
+        // A tick a whole interval late is run as if on time and the
+        // schedule starts afresh: the gap shows it.
+        const bool skipped = lastScheduled >= 0 && scheduled - lastScheduled > timer.Interval + 0.5;
+        lastScheduled = scheduled;
+        app.RecordTick(name, late, skipped);
+        // The drop tick that lands the man ends the play window before its
+        // message box appears.
+        if (endsThePlayWindow) app.MarkPlayEnd();
+        handler();  // the timer may be gone after this: the field may unload
+    };
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const bench::ProbeOptions options = bench::ParseProbeOptions(argc, argv);
-    host::qt::DisplayGuard guard("tumblewick");
+    host::qt::DisplayGuard guard(tumblewick::Program::kName);
     bench::ProbeApplication app(argc, argv, options);
     guard.Release();
 
-    host::qt::QtBackend backend;
-    host::FormsHost host(backend);
-    backend.Attach(host);
-    tumblewick::Program program(host);
+    tumblewick::Game<host::qt::QtBackend> game;
+    host::FormsHost& host = game.host;
 
     auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
-    app.isWatchedWindow = [&backend](const QObject* object) {
-        const QWidget* window = backend.FieldWindow();
+    app.isWatchedWindow = [&game](const QObject* object) {
+        const QWidget* window = game.backend.FieldWindow();
         return window && object == window;
     };
     app.manPosition = [field] {
@@ -50,32 +61,18 @@ int main(int argc, char* argv[]) {
     };
     app.endAtFirstBox = true;
 
-    host::ProgramDescription description = program.Description();
-    for (host::ProgramDescription::TimerHandler& timer : description.timers) {
-        const std::string name(timer.timer);
-        timer.handler = [&app, &host, field, name, handler = std::move(timer.handler),
-                         lastScheduled = -1.0]() mutable {
-            // The host has already moved this timer's schedule on by one
-            // interval, so the tick now running was due an interval ago.
-            if (const tumblewick::Form1Controls* f = field()) {
-                if (const host::Timer* t = TimerNamed(*f, name)) {
-                    const double scheduled = t->DueMs() - t->Interval;
-                    const double late = host.PlayNowMs() - scheduled;
-                    // A tick a whole interval late is run as if on time and
-                    // the schedule starts afresh: the gap shows it.
-                    const bool skipped = lastScheduled >= 0 && scheduled - lastScheduled > t->Interval + 0.5;
-                    lastScheduled = scheduled;
-                    app.RecordTick(name, late, skipped);
-                }
-            }
-            // The drop tick that lands the man ends the play window before
-            // its message box appears.
-            if (name == "tmrEnd") app.MarkPlayEnd();
-            handler();
-        };
-    }
+    // Every field the program builds gets its timers measured.
+    host::ProgramDescription description = game.program.Description();
+    description.buildField = [&app, &host, build = std::move(description.buildField)](host::FormsHost& h) {
+        std::unique_ptr<host::Form> built = build(h);
+        auto& f = static_cast<tumblewick::Form1Controls&>(*built);
+        Measure(f.tmrfall, "tmrfall", app, host, false);
+        Measure(f.tmrShow, "tmrShow", app, host, false);
+        Measure(f.tmrEnd, "tmrEnd", app, host, true);
+        return built;
+    };
 
-    host.Start(std::move(description));
+    game.Start(std::move(description));
     if (host.Ended()) return host.ExitStatus();
     return app.exec();
 }

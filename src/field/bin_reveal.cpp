@@ -14,12 +14,12 @@ void Form1::tmrShow_Timer() {
 
     Integer d = draw();
     DealtBins[1] = d;
-    BinLeft[d] = 322;
+    BinLeft[d] = static_cast<Integer>(LaneLeft[0]);
     while (d == DealtBins[1]) d = draw();
     DealtBins[2] = d;
-    BinLeft[d] = 1822;
+    BinLeft[d] = static_cast<Integer>(LaneLeft[1]);
     while (d == DealtBins[1] || d == DealtBins[2]) d = draw();
-    BinLeft[d] = 3322;
+    BinLeft[d] = static_cast<Integer>(LaneLeft[2]);
 
     Me().imgTrash1.Left = BinLeft[1];
     Me().imgTrash2.Left = BinLeft[2];

@@ -5,6 +5,7 @@
 
 #include "field/form1.h"
 #include "game/settings.h"
+#include "tumblewick/picture_names.h"
 
 namespace tumblewick {
 
@@ -44,16 +45,16 @@ void Form1::RoundWonPath() {
 // Landed on a closed bin.
 void Form1::RoundLostPath() {
     Me().imgBarrel.Top = Me().imgBarrel.Top + 500;  // he sinks into it
-    Me().imgBarrel.SetPicture(host_.LoadPicture(PictureFolder(host_) + "/dancing2.bmp"));
+    Me().imgBarrel.SetPicture(host_.LoadPicture(PictureFolder(host_) + "/" + pictures::dancing2));
     const int again = host_.MsgBox("You lost.  Play again?", host::kYesNo, "Tumblewick!");
     host_.UnloadField();
 
     // Read the picture first; touching the man then loads the field again,
     // and its setup charges this lost round, so the loss counts even when
     // the player declines to go on.
-    const host::Picture dancing = host_.LoadPicture(PictureFolder(host_) + "/dancing.bmp");
+    const host::Picture dancing = host_.LoadPicture(PictureFolder(host_) + "/" + pictures::dancing);
     Me().imgBarrel.SetPicture(dancing);
-    Me().imgBarrel.Top = 840;
+    Me().imgBarrel.Top = ManStartTop;
     if (again != host::kAnswerYes) host_.End();
 
     // Yes and No both go on from here.

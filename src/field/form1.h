@@ -19,8 +19,18 @@ public:
     void Form_KeyDown(Integer KeyCode, Integer Shift);  // player_controls.cpp
     void Form_KeyPress(Integer KeyAscii);               // player_controls.cpp
 
-    static constexpr host::Single LaneStep = 1500;
-    static constexpr host::Single LandingTop = 4440;
+    // The design's numbers the rules are written with, in twips.
+    static constexpr host::Single LaneStep = 1500;    // from one lane to the next
+    static constexpr host::Single LandingTop = 4440;  // the man's top once he has landed
+    // The lanes' lefts, left to right, where the bins are dealt: the middle
+    // one is where the centred man stands, the others a lane step either side.
+    static constexpr host::Single LaneLeft[3] = {322, 1822, 3322};
+    // The arrows move him only while he is right of the first limit (Left)
+    // or left of the second (Right); both sit between two lanes.
+    static constexpr host::Single SteerLeftWhileRightOf = 1500;
+    static constexpr host::Single SteerRightWhileLeftOf = 1900;
+    static constexpr host::Single ManStartTop = 840;  // his top at the start of a round
+    static constexpr host::Single ManWidth = 1035;    // the width the setup gives him
 
 private:
     // The field of this round, loaded again if a round's end unloaded it.

@@ -1,42 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "field/form1_controls.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace tumblewick {
 
 Form1Controls::Form1Controls(host::FormsHost& host)
-    : host::Form(Form1WindowDesign()), tmrEnd(host), tmrShow(host), tmrfall(host) {
-    auto timerNamed = [&](std::string_view name) -> host::Timer& {
-        if (name == "tmrEnd") return tmrEnd;
-        if (name == "tmrShow") return tmrShow;
-        if (name == "tmrfall") return tmrfall;
-        throw std::logic_error("design names an unknown timer: " + std::string(name));
-    };
-    auto imageNamed = [&](std::string_view name) -> host::Image& {
-        if (name == "imgBarrel") return imgBarrel;
-        if (name == "imgTrash1") return imgTrash1;
-        if (name == "imgTrash2") return imgTrash2;
-        if (name == "imgTrash3") return imgTrash3;
-        throw std::logic_error("design names an unknown image: " + std::string(name));
-    };
-    auto shapeNamed = [&](std::string_view name, int index) -> host::Shape& {
-        if (name == "shpPause") return shpPause;
-        if (name == "shpStar" && index >= 0 && index < kStarCount) return shpStar[index];
-        throw std::logic_error("design names an unknown shape: " + std::string(name));
-    };
-
-    for (const host::ControlDesign& row : Form1ControlDesign()) {
-        switch (row.kind) {
-        case host::ControlKind::Timer: Place(timerNamed(row.name), row); break;
-        case host::ControlKind::Image:
-            Place(imageNamed(row.name), row, host.DesignPictureOf(row.picture));
-            break;
-        case host::ControlKind::Shape: Place(shapeNamed(row.name, row.index), row); break;
-        case host::ControlKind::Label: Place(lblLives, row); break;
-        }
-    }
+    : host::Form(Form1DesignTable().window), tmrEnd(host), tmrShow(host), tmrfall(host) {
+    // In design order: the order controls are placed in is the paint order.
+    const Form1Design& d = Form1DesignTable();
+    Place(tmrEnd, d.tmrEnd);
+    Place(tmrShow, d.tmrShow);
+    Place(tmrfall, d.tmrfall);
+    Place(imgBarrel, d.imgBarrel, host.DesignPicture(d.imgBarrel.picture));
+    Place(shpPause, d.shpPause);
+    Place(lblLives, d.lblLives);
+    Place(imgTrash3, d.imgTrash3, host.DesignPicture(d.imgTrash3.picture));
+    Place(imgTrash2, d.imgTrash2, host.DesignPicture(d.imgTrash2.picture));
+    Place(imgTrash1, d.imgTrash1, host.DesignPicture(d.imgTrash1.picture));
+    for (int index = kStarCount - 1; index >= 0; --index) Place(shpStar[index], d.shpStar[index]);
 }
 
 }  // namespace tumblewick

@@ -15,8 +15,8 @@ constexpr Integer kCharSmallP = 112;
 void Form1::Form_KeyDown(Integer KeyCode, Integer /*Shift: makes no difference*/) {
     const host::Single left = Me().imgBarrel.Left;
     // The limits sit between the lanes, so he never leaves the outer two.
-    if (KeyCode == kKeyLeft && left > 1500) Me().imgBarrel.Left = host::Single(left - LaneStep);
-    if (KeyCode == kKeyRight && left < 1900) Me().imgBarrel.Left = host::Single(left + LaneStep);
+    if (KeyCode == kKeyLeft && left > SteerLeftWhileRightOf) Me().imgBarrel.Left = host::Single(left - LaneStep);
+    if (KeyCode == kKeyRight && left < SteerRightWhileLeftOf) Me().imgBarrel.Left = host::Single(left + LaneStep);
 }
 
 void Form1::Form_KeyPress(Integer KeyAscii) {

@@ -10,6 +10,9 @@ namespace tumblewick {
 
 class Program {
 public:
+    // What the program calls itself in the lines it warns with.
+    static constexpr char kName[] = "tumblewick";
+
     explicit Program(host::FormsHost& host);
     host::ProgramDescription Description();
 

@@ -28,7 +28,7 @@ void Form1::Form_Load() {
     m_.RoundLost = True;
 
     host_.Randomize();
-    Me().imgBarrel.Width = 1035;
+    Me().imgBarrel.Width = ManWidth;
     Me().lblLives.Caption = "Lives  x  " + std::to_string(m_.Lives);
     Me().imgBarrel.Left = (Me().ScaleWidth - Me().imgBarrel.Width) / 2.0;
     Me().imgTrash1.Left = (Me().ScaleWidth - Me().imgTrash1.Width) / 2.0;

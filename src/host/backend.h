@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "host/design.h"
 #include "host/form.h"
 #include "host/numbers.h"
 #include "host/picture.h"
 
 namespace host {
+
+class FormsHost;
 
 // Buttons and answers of a message box.
 inline constexpr int kOkOnly = 0;
@@ -29,6 +30,11 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    // The host standing on this backend, whose field it shows and whose
+    // handlers it wakes; the host attaches itself as it is made and goes
+    // with null as it is destroyed, so the two are never half joined.
+    virtual void Attach(FormsHost* host) = 0;
+
     // A monotonic clock in milliseconds; the host subtracts the time that
     // message boxes wait to get the time timers run on.
     virtual double MonotonicMs() const = 0;
@@ -42,7 +48,9 @@ public:
 
     // An empty picture, with *error set to one line, when the file cannot be read.
     virtual Picture LoadPictureFile(const std::string& path, std::string* error) = 0;
-    virtual Picture DesignPictureOf(DesignPicture which) = 0;
+    // A picture the program carries inside itself, by the name its design
+    // gives it; empty, with *error set, when the program was built without it.
+    virtual Picture LoadDesignPicture(std::string_view name, std::string* error) = 0;
 
     virtual Single ScreenWidthTwips() = 0;
     virtual Single ScreenHeightTwips() = 0;

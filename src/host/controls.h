@@ -3,6 +3,7 @@
 // The lightweight controls a field holds. They carry only properties; the
 // host decides when timers fire and the backend decides how things look.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/numbers.h"
@@ -88,6 +89,9 @@ public:
     } Enabled;
 
     int Interval = 0;  // milliseconds
+    // What the timer does when it fires. The program sets it when it builds
+    // the field; the host runs it as a handler, one at a time.
+    std::function<void()> OnTimer;
 
     double DueMs() const { return dueMs_; }
     // The host moves the schedule on just before it runs the handler.

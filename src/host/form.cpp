@@ -23,7 +23,7 @@ static void PlaceBox(Control& c, const ControlDesign& row) {
 void Form::Place(Timer& t, const ControlDesign& row) {
     t.Interval = row.interval;
     t.Enabled = row.enabled;
-    timers_.push_back({&t, row.name});
+    timers_.push_back(&t);
 }
 
 void Form::Place(Image& i, const ControlDesign& row, const Picture& picture) {

@@ -3,9 +3,7 @@
 // A loaded window: its own properties and the controls built from its design.
 // A program derives its window from this and names its controls as members;
 // the host only needs the generic lists below to paint and to run timers.
-#include <span>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,10 +15,6 @@ namespace host {
 class Form {
 public:
     using Painted = std::variant<const Image*, const Shape*, const Label*>;
-    struct TimerSlot {
-        Timer* timer;
-        std::string_view name;
-    };
 
     explicit Form(const WindowDesign& design);
     virtual ~Form() = default;
@@ -29,7 +23,7 @@ public:
 
     std::string Caption;
     Colour BackColor;
-    int BorderStyle;
+    Border BorderStyle;
     bool MaxButton, MinButton, KeyPreview;
     Twips Left, Top, Width, Height;  // outer, in twips on the screen
     Single ScaleWidth, ScaleHeight;  // inner area
@@ -38,7 +32,8 @@ public:
     // Back to front: the earlier a control stands in the design, the further
     // in front it is drawn.
     const std::vector<Painted>& PaintOrder() const { return paintOrder_; }
-    const std::vector<TimerSlot>& Timers() const { return timers_; }
+    // In design order, which is also the order timers due together run in.
+    const std::vector<Timer*>& Timers() const { return timers_; }
 
 protected:
     // Give each control its design values, in design order.
@@ -49,7 +44,7 @@ protected:
 
 private:
     std::vector<Painted> paintOrder_;  // kept front to back while placing
-    std::vector<TimerSlot> timers_;
+    std::vector<Timer*> timers_;
     bool paintOrderReversed_ = false;
     friend class FormsHost;
     void FinishPlacing();

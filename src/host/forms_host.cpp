@@ -2,6 +2,7 @@
 #include "host/forms_host.h"
 
 #include <exception>
+#include <utility>
 
 namespace host {
 
@@ -11,8 +12,6 @@ void FormsHost::LoadField() {
     if (field_) return;
     field_ = program_.buildField(*this);
     field_->FinishPlacing();
-    timerHandlers_.clear();
-    for (const auto& slot : field_->Timers()) timerHandlers_.push_back(TimerHandlerFor(slot.name));
     backend_.FieldLoaded(*field_);
     if (program_.load) program_.load();
 }
@@ -26,7 +25,12 @@ void FormsHost::ShowField() {
 void FormsHost::UnloadField() {
     if (!field_) return;
     backend_.FieldUnloaded();
-    field_.reset();
+    // A handler that unloads its own field runs on inside it (a timer's
+    // handler lives in its timer): the field goes once the handler is done.
+    if (busy_)
+        retired_.push_back(std::move(field_));
+    else
+        field_.reset();
 }
 
 void FormsHost::End() { throw ProgramEnd{}; }
@@ -56,9 +60,22 @@ int FormsHost::MsgBox(std::string_view text, int buttons, std::string_view title
 Picture FormsHost::LoadPicture(const std::string& path) {
     std::string error;
     Picture picture = backend_.LoadPictureFile(path, &error);
-    if (picture.IsEmpty())
-        backend_.Warn("tumblewick: cannot read picture " + path + (error.empty() ? "" : ": " + error));
+    if (picture.IsEmpty()) Warn("cannot read picture " + path + (error.empty() ? "" : ": " + error));
     return picture;
+}
+
+Picture FormsHost::DesignPicture(std::string_view name) {
+    if (name.empty()) return {};
+    std::string error;
+    Picture picture = backend_.LoadDesignPicture(name, &error);
+    if (picture.IsEmpty())
+        Warn("the program was built without its picture " + std::string(name) +
+             (error.empty() ? "" : ": " + error));
+    return picture;
+}
+
+void FormsHost::Warn(const std::string& what) {
+    backend_.Warn(program_.name.empty() ? what : program_.name + ": " + what);
 }
 
 // ---- events ----
@@ -71,21 +88,26 @@ void FormsHost::Dispatch(Handler&& handler) {
         handler();
     } catch (const ProgramEnd&) {
         busy_ = false;
+        retired_.clear();
         Finish(0);
         return;
     } catch (const std::exception& e) {
         busy_ = false;
-        backend_.Warn(std::string("tumblewick: internal error: ") + e.what());
+        retired_.clear();
+        Warn(std::string("internal error: ") + e.what());
         Finish(1);
         return;
     }
     busy_ = false;
+    retired_.clear();
     if (closeRequested_) {
         Finish(0);
         return;
     }
     backend_.AfterDispatch();
 }
+
+void FormsHost::RunEvent(const std::function<void()>& event) { Dispatch(event); }
 
 void FormsHost::Start(ProgramDescription program) {
     program_ = std::move(program);
@@ -103,12 +125,12 @@ namespace {
 
 // The enabled timer due first; on a tie, the one the design lists first.
 // Its slot, or timers.size() when none is on.
-inline std::size_t EarliestTimer(const std::vector<Form::TimerSlot>& timers) {
+inline std::size_t EarliestTimer(const std::vector<Timer*>& timers) {
     std::size_t next = timers.size();
     for (std::size_t i = 0; i < timers.size(); ++i) {
-        const Timer& t = *timers[i].timer;
+        const Timer& t = *timers[i];
         if (!t.Enabled || t.Interval <= 0) continue;
-        if (next == timers.size() || t.DueMs() < timers[next].timer->DueMs()) next = i;
+        if (next == timers.size() || t.DueMs() < timers[next]->DueMs()) next = i;
     }
     return next;
 }
@@ -120,13 +142,7 @@ std::optional<double> FormsHost::NextTimerDueMs() const {
     const auto& timers = field_->Timers();
     const std::size_t next = EarliestTimer(timers);
     if (next == timers.size()) return std::nullopt;
-    return timers[next].timer->DueMs();
-}
-
-const std::function<void()>* FormsHost::TimerHandlerFor(std::string_view timer) const {
-    for (const auto& t : program_.timers)
-        if (t.timer == timer) return &t.handler;
-    return nullptr;
+    return timers[next]->DueMs();
 }
 
 void FormsHost::RunDueTimers() {
@@ -134,14 +150,15 @@ void FormsHost::RunDueTimers() {
         const auto& timers = field_->Timers();
         const std::size_t next = EarliestTimer(timers);
         const double now = PlayNowMs();
-        if (next == timers.size() || timers[next].timer->DueMs() > now) return;
-        Timer& timer = *timers[next].timer;
+        if (next == timers.size() || timers[next]->DueMs() > now) return;
+        Timer& timer = *timers[next];
         // A machine that stalled for longer than an interval gets one tick,
         // not a burst of them.
         const double firedAt = now - timer.DueMs() >= timer.Interval ? now : timer.DueMs();
         timer.ScheduleNextAfter(firedAt);
-        // The handler may unload the field, and this timer with it.
-        if (const auto* handler = timerHandlers_[next]) Dispatch(*handler);
+        // The handler may unload the field; the timer lives on until the
+        // handler is done.
+        if (timer.OnTimer) Dispatch(std::as_const(timer.OnTimer));
     }
 }
 

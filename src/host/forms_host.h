@@ -17,21 +17,20 @@ namespace host {
 class FormsHost;
 
 struct ProgramDescription {
-    // Builds the field's controls from its design table.
+    // What the program calls itself at the start of every line it warns with.
+    std::string name;
+    // Builds the field's controls from its design table and gives each timer
+    // its handler.
     std::function<std::unique_ptr<Form>(FormsHost&)> buildField;
     std::function<void()> load;
     std::function<void(Integer keyCode, Integer shift)> keyDown;
     std::function<void(Integer keyAscii)> keyPress;
-    struct TimerHandler {
-        std::string_view timer;
-        std::function<void()> handler;
-    };
-    std::vector<TimerHandler> timers;
 };
 
 class FormsHost final : public PlayClock {
 public:
-    explicit FormsHost(Backend& backend) : backend_(backend) {}
+    explicit FormsHost(Backend& backend) : backend_(backend) { backend_.Attach(this); }
+    ~FormsHost() override { backend_.Attach(nullptr); }
     FormsHost(const FormsHost&) = delete;
     FormsHost& operator=(const FormsHost&) = delete;
 
@@ -46,13 +45,18 @@ public:
     void LoadField();  // builds from the design and runs Load, hidden; a loaded field is left alone
     void ShowField();
     void UnloadField();  // the calling handler runs on
+    // Ends the program from inside a handler: it throws, so no statement
+    // after it runs, and the host, which catches it around every handler,
+    // unloads the field and tells the backend. Never call it outside one.
     [[noreturn]] void End();
 
     int MsgBox(std::string_view text, int buttons, std::string_view title);
     Single Rnd() { return backend_.NextRandom(); }
     void Randomize() { backend_.ReseedFromClock(); }
     Picture LoadPicture(const std::string& path);
-    Picture DesignPictureOf(DesignPicture which) { return backend_.DesignPictureOf(which); }
+    // A picture the program carries, by name; empty, with one warning, when
+    // the program was built without it.
+    Picture DesignPicture(std::string_view name);
     Single ScreenWidth() { return backend_.ScreenWidthTwips(); }
     Single ScreenHeight() { return backend_.ScreenHeightTwips(); }
     std::string AppPath() { return backend_.AppPath(); }
@@ -69,7 +73,7 @@ public:
     void CloseRequested();  // the player closed the window
     // Runs any other event of the backend's (or a test's) as a handler:
     // one at a time, and End inside it ends the program.
-    void RunEvent(const std::function<void()>& event) { Dispatch(event); }
+    void RunEvent(const std::function<void()>& event);
 
     const Form* LoadedField() const { return field_.get(); }
     bool Busy() const { return busy_; }
@@ -80,12 +84,12 @@ private:
     struct ProgramEnd {};
     template <class Handler> void Dispatch(Handler&& handler);
     void Finish(int exitStatus);
-    const std::function<void()>* TimerHandlerFor(std::string_view timer) const;
+    void Warn(const std::string& what);
 
     Backend& backend_;
     ProgramDescription program_;
     std::unique_ptr<Form> field_;
-    std::vector<const std::function<void()>*> timerHandlers_;  // by the field's timer slot
+    std::vector<std::unique_ptr<Form>> retired_;  // unloaded by the running handler
     double boxWaitMs_ = 0;  // time spent while message boxes waited
     bool busy_ = false;
     bool closeRequested_ = false;

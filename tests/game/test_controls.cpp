@@ -5,6 +5,11 @@
 #include "support/bmp_files.h"
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
+// The lanes' lefts: left, middle, right.
+constexpr host::Single L = Form1::LaneLeft[0], M = Form1::LaneLeft[1], R = Form1::LaneLeft[2];
+
 namespace {
 constexpr host::Integer kLeft = 37, kRight = 39;
 }
@@ -12,19 +17,19 @@ constexpr host::Integer kLeft = 37, kRight = 39;
 class Controls : public QObject {
     Q_OBJECT
 private slots:
-    void the_arrows_move_one_lane_and_stop_at_the_outer_ones_data() {
+    void theArrowsMoveOneLaneAndStopAtTheOuterOnes_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<float>("left");
-        QTest::newRow("left") << QList<int>{kLeft} << 322.0f;
-        QTest::newRow("left, left") << QList<int>{kLeft, kLeft} << 322.0f;
-        QTest::newRow("right, right") << QList<int>{kRight, kRight} << 3322.0f;
-        QTest::newRow("left, right") << QList<int>{kLeft, kRight} << 1822.0f;
-        QTest::newRow("right, left, left") << QList<int>{kRight, kLeft, kLeft} << 322.0f;
-        QTest::newRow("held right") << QList<int>(20, kRight) << 3322.0f;
-        QTest::newRow("held left") << QList<int>(20, kLeft) << 322.0f;
-        QTest::newRow("P, up, down, space") << QList<int>{80, 38, 40, 32} << 1822.0f;
+        QTest::newRow("left") << QList<int>{kLeft} << L;
+        QTest::newRow("left, left") << QList<int>{kLeft, kLeft} << L;
+        QTest::newRow("right, right") << QList<int>{kRight, kRight} << R;
+        QTest::newRow("left, right") << QList<int>{kLeft, kRight} << M;
+        QTest::newRow("right, left, left") << QList<int>{kRight, kLeft, kLeft} << L;
+        QTest::newRow("held right") << QList<int>(20, kRight) << R;
+        QTest::newRow("held left") << QList<int>(20, kLeft) << L;
+        QTest::newRow("P, up, down, space") << QList<int>{80, 38, 40, 32} << M;
     }
-    void the_arrows_move_one_lane_and_stop_at_the_outer_ones() {
+    void theArrowsMoveOneLaneAndStopAtTheOuterOnes() {
         QFETCH(QList<int>, keys);
         QFETCH(float, left);
         for (host::Integer shift : {0, 1, 2, 4}) {  // shift, control, alt: no difference
@@ -36,14 +41,14 @@ private slots:
         }
     }
 
-    void every_arrangement_can_be_won_by_steering_into_the_open_bin_data() {
+    void everyArrangementCanBeWonBySteeringIntoTheOpenBin_data() {
         QTest::addColumn<int>("open");
         QTest::addColumn<int>("when");  // drop ticks before the man steers
         for (int lane : {0, 1, 2})
             for (int when : {0, 3})
                 QTest::newRow(qPrintable(QString("lane %1 after %2 ticks").arg(lane).arg(when))) << lane << when;
     }
-    void every_arrangement_can_be_won_by_steering_into_the_open_bin() {
+    void everyArrangementCanBeWonBySteeringIntoTheOpenBin() {
         QFETCH(int, open);
         QFETCH(int, when);
         SimGame g;
@@ -60,7 +65,7 @@ private slots:
         QCOMPARE(g.m().Level, 2);
     }
 
-    void the_lane_the_man_has_on_the_landing_tick_decides() {
+    void theLaneTheManHasOnTheLandingTickDecides() {
         SimGame g;
         PictureFolderFixture pictures;
         g.sim.appPath = pictures.appPath();
@@ -73,7 +78,7 @@ private slots:
         QCOMPARE(g.BoxTexts().front(), std::string("You lost.  Play again?"));
     }
 
-    void only_a_typed_p_pauses_data() {
+    void onlyATypedPPauses_data() {
         QTest::addColumn<int>("character");
         QTest::addColumn<bool>("pauses");
         QTest::newRow("P") << int('P') << true;
@@ -83,7 +88,7 @@ private slots:
         QTest::newRow("digit") << int('0') << false;
         QTest::newRow("space") << int(' ') << false;
     }
-    void only_a_typed_p_pauses() {
+    void onlyATypedPPauses() {
         QFETCH(int, character);
         QFETCH(bool, pauses);
         SimGame g;
@@ -99,7 +104,7 @@ private slots:
         }
     }
 
-    void the_pause_covers_the_field_stops_everything_and_tidies_up() {
+    void thePauseCoversTheFieldStopsEverythingAndTidiesUp() {
         SimGame g;
         g.Start();
         bool looked = false;
@@ -126,7 +131,7 @@ private slots:
         QVERIFY(f.tmrfall.Enabled && f.tmrShow.Enabled && !f.tmrEnd.Enabled);
     }
 
-    void a_pause_before_the_reveal_puts_the_bins_five_seconds_after_ok() {
+    void aPauseBeforeTheRevealPutsTheBinsFiveSecondsAfterOk() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.sim.boxWaitMs = 12'000;  // the player takes a while
@@ -140,7 +145,7 @@ private slots:
         QCOMPARE(g.sim.NowMs(), 4000.0 + 12'000 + 5000);
     }
 
-    void a_pause_during_the_drop_holds_the_man_then_deals_again_and_drops_on() {
+    void aPauseDuringTheDropHoldsTheManThenDealsAgainAndDropsOn() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
@@ -151,13 +156,13 @@ private slots:
         g.sim.Advance(4000);
         QCOMPARE(g.f().imgBarrel.Top, 2860.0f);  // he hangs there
         QVERIFY(!g.f().tmrEnd.Enabled);
-        QCOMPARE(g.f().imgTrash1.Left, 322.0f);  // the bins stay put meanwhile
+        QCOMPARE(g.f().imgTrash1.Left, Form1::LaneLeft[0]);  // the bins stay put meanwhile
         QVERIFY(g.f().imgTrash1.Visible);
         g.Press(kLeft);  // and can still be steered
 
         g.ScriptRevealWithOpenBinIn(SimGame::RightLane);  // dealt anew
         g.sim.Advance(1);
-        QCOMPARE(g.f().imgTrash1.Left, 3322.0f);
+        QCOMPARE(g.f().imgTrash1.Left, Form1::LaneLeft[2]);
         QCOMPARE(g.f().imgBarrel.Top, 2860.0f);
         g.sim.Advance(100);
         QCOMPARE(g.f().imgBarrel.Top, 3870.0f);  // the drop goes on from his height

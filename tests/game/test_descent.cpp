@@ -5,6 +5,8 @@
 #include "support/bmp_files.h"
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
 using host::False;
 using host::True;
 using Box = std::tuple<std::string, int, std::string, bool>;  // text, buttons, title, field shown
@@ -41,14 +43,14 @@ Box LevelQuestion(int level) {
 class Descent : public QObject {
     Q_OBJECT
 private slots:
-    void the_man_drops_a_step_a_tick_and_lands_on_the_fourth_data() {
+    void theManDropsAStepATickAndLandsOnTheFourth_data() {
         QTest::addColumn<int>("level");
         QTest::addColumn<std::vector<float>>("tops");
-        QTest::newRow("level 1") << 1 << std::vector<float>{1850, 2860, 3870, 4440};
-        QTest::newRow("level 5") << 5 << std::vector<float>{1890, 2940, 3990, 4440};
-        QTest::newRow("level 10") << 10 << std::vector<float>{1940, 3040, 4140, 4440};
+        QTest::newRow("level 1") << 1 << std::vector<float>{1850, 2860, 3870, Form1::LandingTop};
+        QTest::newRow("level 5") << 5 << std::vector<float>{1890, 2940, 3990, Form1::LandingTop};
+        QTest::newRow("level 10") << 10 << std::vector<float>{1940, 3040, 4140, Form1::LandingTop};
     }
-    void the_man_drops_a_step_a_tick_and_lands_on_the_fourth() {
+    void theManDropsAStepATickAndLandsOnTheFourth() {
         QFETCH(int, level);
         QFETCH(std::vector<float>, tops);
         Game g(level);
@@ -70,18 +72,18 @@ private slots:
         QCOMPARE(g.BoxTexts().front(), std::string("Congatulations!  You win!"));
     }
 
-    void a_top_of_exactly_the_landing_line_does_not_land() {
+    void aTopOfExactlyTheLandingLineDoesNotLand() {
         Game g;
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.sim.Advance(1);
-        g.host.RunEvent([&] { g.edit().imgBarrel.Top = 4440 - 1010; });
+        g.host.RunEvent([&] { g.edit().imgBarrel.Top = Form1::LandingTop - 1010; });
         g.sim.Advance(100);
-        QCOMPARE(g.f().imgBarrel.Top, 4440.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::LandingTop);
         QVERIFY(g.f().tmrEnd.Enabled);
         QVERIFY(g.sim.Boxes().empty());
     }
 
-    void the_star_tick_stays_off_during_the_drop() {
+    void theStarTickStaysOffDuringTheDrop() {
         Game g;
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
         g.sim.Advance(1);
@@ -97,7 +99,7 @@ private slots:
         QVERIFY(g.sim.DrawsTaken() - before >= 10 && g.sim.DrawsTaken() - before < 40);
     }
 
-    void the_stars_stand_still_from_the_landing_on() {
+    void theStarsStandStillFromTheLandingOn() {
         Game g;
         g.AnswerEveryBox(host::kAnswerYes);
         std::vector<std::array<float, 10>> skies;
@@ -107,7 +109,7 @@ private slots:
             for (int k = 0; k < 10; ++k) sky[k] = g.f().shpStar[k].Top;
             skies.push_back(sky);
             QCOMPARE(g.f().imgBarrel.Top, 4940.0f);  // sunk below the landing line
-            QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file("dancing2.bmp"));
+            QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file(tumblewick::pictures::dancing2));
         };
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
         g.sim.Advance(301);  // three drop ticks
@@ -118,12 +120,12 @@ private slots:
         QVERIFY(g.sim.DrawsTaken() - beforeLanding >= 20);
     }
 
-    void a_win_at_level_1_offers_level_2_data() {
+    void aWinAtLevel1OffersLevel2_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << host::kAnswerYes;
         QTest::newRow("no") << host::kAnswerNo;
     }
-    void a_win_at_level_1_offers_level_2() {
+    void aWinAtLevel1OffersLevel2() {
         QFETCH(int, answer);
         Game g;
         g.sim.ScriptAnswers({host::kAnswerOk, answer});
@@ -142,19 +144,19 @@ private slots:
         QCOMPARE(g.m().RoundLost, True);
         QVERIFY(g.f().Visible);
         QVERIFY(!g.f().tmrEnd.Enabled);
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  2"));
         QVERIFY(!g.f().imgTrash1.Visible);
     }
 
-    void a_win_at_level_10_beats_the_game_or_ends_it_data() {
+    void aWinAtLevel10BeatsTheGameOrEndsIt_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("beaten");
         QTest::newRow("yes") << host::kAnswerYes << true;
         QTest::newRow("no") << host::kAnswerNo << false;
     }
-    void a_win_at_level_10_beats_the_game_or_ends_it() {
+    void aWinAtLevel10BeatsTheGameOrEndsIt() {
         QFETCH(int, answer);
         QFETCH(bool, beaten);
         Game g(10);
@@ -169,12 +171,12 @@ private slots:
         QCOMPARE(g.sim.Shows(), 1);
     }
 
-    void a_loss_asks_again_and_the_next_man_dances_data() {
+    void aLossAsksAgainAndTheNextManDances_data() {
         QTest::addColumn<int>("levelAnswer");
         QTest::newRow("yes to the level") << host::kAnswerYes;
         QTest::newRow("no to the level goes on all the same") << host::kAnswerNo;
     }
-    void a_loss_asks_again_and_the_next_man_dances() {
+    void aLossAsksAgainAndTheNextManDances() {
         QFETCH(int, levelAnswer);
         Game g(3);
         g.sim.ScriptAnswers({host::kAnswerYes, levelAnswer});
@@ -189,23 +191,23 @@ private slots:
         QVERIFY(g.f().Visible);
         QCOMPARE(g.sim.Loads(), 2);  // the last load did not run the setup twice
         QCOMPARE(g.sim.Reseeds(), 2);
-        QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file("dancing.bmp"));
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Picture().source, g.pictures.file(tumblewick::pictures::dancing));
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
         QVERIFY(!g.f().imgTrash1.Visible);
 
         // A win puts the design picture back.
         g.sim.ScriptAnswers({host::kAnswerOk, host::kAnswerYes});
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
         g.PlayToLanding();
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
     }
 
-    void losing_the_last_life_data() {
+    void losingTheLastLife_data() {
         QTest::addColumn<int>("again");
         QTest::newRow("play again") << host::kAnswerYes;
         QTest::newRow("stop") << host::kAnswerNo;
     }
-    void losing_the_last_life() {
+    void losingTheLastLife() {
         QFETCH(int, again);
         Game g;
         g.sim.ScriptAnswers({again, host::kAnswerOk, host::kAnswerYes});
@@ -226,7 +228,7 @@ private slots:
         QVERIFY(g.f().Visible);
     }
 
-    void a_missing_picture_warns_and_the_game_goes_on() {
+    void aMissingPictureWarnsAndTheGameGoesOn() {
         Game g;
         QFile::remove(g.pictures.folder() + "/dancing.bmp");
         g.AnswerEveryBox(host::kAnswerYes);
@@ -234,9 +236,9 @@ private slots:
         g.PlayToLanding();
         QVERIFY(!g.ended());
         QVERIFY(g.f().Visible);
-        QCOMPARE(g.f().imgBarrel.Picture().source, std::string("design:man"));
+        QCOMPARE(g.f().imgBarrel.Picture().source, std::string(tumblewick::pictures::man));
         QCOMPARE(g.sim.Warnings().size(), size_t(1));
-        QVERIFY(g.sim.Warnings()[0].find(g.pictures.file("dancing.bmp")) != std::string::npos);
+        QVERIFY(g.sim.Warnings()[0].find(g.pictures.file(tumblewick::pictures::dancing)) != std::string::npos);
     }
 };
 

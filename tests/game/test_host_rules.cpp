@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "host/forms_host.h"
+#include "host/hosted_program.h"
 #include "host/random_source.h"
+#include "support/bmp_files.h"
 #include "host/sim/sim_backend.h"
 
 namespace {
 
 const host::WindowDesign kWindow{.caption = "Test", .scaleWidth = 1500, .scaleHeight = 1500,
                                  .outerWidth = 1590, .outerHeight = 1875};
-const host::ControlDesign kSlow{.name = "tmrSlow", .kind = host::ControlKind::Timer, .interval = 500};
-const host::ControlDesign kFast{.name = "tmrFast", .kind = host::ControlKind::Timer, .interval = 100,
-                                .enabled = false};
-const host::ControlDesign kBox{.name = "imgBox", .kind = host::ControlKind::Image,
-                               .left = 10, .top = 20, .width = 30, .height = 40};
+const host::ControlDesign kSlow{.interval = 500};
+const host::ControlDesign kFast{.interval = 100, .enabled = false};
+const host::ControlDesign kBox{.left = 10, .top = 20, .width = 30, .height = 40};
 
 class TestForm final : public host::Form {
 public:
@@ -34,28 +34,46 @@ public:
 };
 
 // A program made of lambdas that log what ran, with hooks a test can set.
-struct TestProgram {
-    host::sim::SimBackend sim;
-    host::FormsHost host{sim};
+class LoggingProgram {
+public:
+    explicit LoggingProgram(host::FormsHost& host) : host_(host) {}
+
     std::vector<std::string> log;
     std::function<void()> onSlow, onFast, onLoad;
     std::function<void(host::Integer)> onKey;
 
+    host::ProgramDescription Description() {
+        host::ProgramDescription d;
+        d.name = "test";
+        d.buildField = [this](host::FormsHost& h) {
+            auto form = std::make_unique<TestForm>(h);
+            form->tmrSlow.OnTimer = [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); };
+            form->tmrFast.OnTimer = [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); };
+            return form;
+        };
+        d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
+        d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
+        return d;
+    }
+
+private:
+    std::string Now() const { return std::to_string(static_cast<int>(host_.PlayNowMs())); }
+    host::FormsHost& host_;
+};
+
+// That program on the simulated backend, every box answered OK.
+struct TestProgram : host::HostedProgram<host::sim::SimBackend, LoggingProgram> {
+    host::sim::SimBackend& sim = backend;
+    std::vector<std::string>& log = program.log;
+    std::function<void()>& onSlow = program.onSlow;
+    std::function<void()>& onFast = program.onFast;
+    std::function<void()>& onLoad = program.onLoad;
+    std::function<void(host::Integer)>& onKey = program.onKey;
+
     TestProgram() {
-        sim.Attach(host);
         sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
     }
     TestForm& form() { return static_cast<TestForm&>(host.Field()); }
-    void Start() {
-        host::ProgramDescription d;
-        d.buildField = [](host::FormsHost& h) { return std::make_unique<TestForm>(h); };
-        d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
-        d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
-        d.timers = {{"tmrSlow", [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); }},
-                    {"tmrFast", [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); }}};
-        host.Start(std::move(d));
-    }
-    std::string Now() const { return std::to_string(static_cast<int>(host.PlayNowMs())); }
 };
 
 }  // namespace
@@ -63,7 +81,7 @@ struct TestProgram {
 class HostRules : public QObject {
     Q_OBJECT
 private slots:
-    void positions_are_held_on_whole_twips_halves_to_even_data() {
+    void positionsAreHeldOnWholeTwipsHalvesToEven_data() {
         QTest::addColumn<double>("written");
         QTest::addColumn<float>("held");
         QTest::newRow("centred man") << 1822.5 << 1822.0f;
@@ -74,7 +92,7 @@ private slots:
         QTest::newRow("above a half") << 1822.51 << 1823.0f;
         QTest::newRow("negative half") << -2.5 << -2.0f;
     }
-    void positions_are_held_on_whole_twips_halves_to_even() {
+    void positionsAreHeldOnWholeTwipsHalvesToEven() {
         QFETCH(double, written);
         QFETCH(float, held);
         host::Twips t;
@@ -82,7 +100,7 @@ private slots:
         QCOMPARE(static_cast<float>(t), held);
     }
 
-    void a_lane_step_from_a_held_lane_reaches_the_next_lane() {
+    void aLaneStepFromAHeldLaneReachesTheNextLane() {
         host::Twips left;
         left = (4680.0f - 1035.0f) / 2.0;
         left = host::Single(left - 1500.0f);
@@ -92,7 +110,7 @@ private slots:
         QCOMPARE(static_cast<float>(left), 3322.0f);
     }
 
-    void rounding_to_an_integer_goes_to_even_and_floor_goes_down() {
+    void roundingToAnIntegerGoesToEvenAndFloorGoesDown() {
         QCOMPARE(host::RoundToInteger(0.5), host::Integer(0));
         QCOMPARE(host::RoundToInteger(1.5), host::Integer(2));
         QCOMPARE(host::RoundToInteger(2.5), host::Integer(2));
@@ -102,7 +120,7 @@ private slots:
         QCOMPARE(host::Floor(-0.25), -1.0);
     }
 
-    void random_draws_stay_in_zero_to_one_and_spread_evenly() {
+    void randomDrawsStayInZeroToOneAndSpreadEvenly() {
         host::RandomSource r(12345);
         double sum = 0;
         float lo = 1, hi = 0;
@@ -124,7 +142,7 @@ private slots:
         QCOMPARE(a.Next(), c.Next());
     }
 
-    void load_builds_hidden_runs_load_once_and_touching_an_unloaded_field_loads_it() {
+    void loadBuildsHiddenRunsLoadOnceAndTouchingAnUnloadedFieldLoadsIt() {
         TestProgram p;
         p.Start();
         QCOMPARE(p.log, std::vector<std::string>{"load@0"});
@@ -144,7 +162,7 @@ private slots:
         QCOMPARE(p.sim.Shows(), 1);
     }
 
-    void timers_tick_every_interval_and_enabling_starts_a_full_one() {
+    void timersTickEveryIntervalAndEnablingStartsAFullOne() {
         TestProgram p;
         p.Start();
         p.sim.Advance(1200);
@@ -155,15 +173,22 @@ private slots:
         p.sim.Advance(200);  // to 1450
         QCOMPARE(p.log, (std::vector<std::string>{"fast@1350", "fast@1450"}));
         p.log.clear();
-        // Switching on a timer that is on changes nothing; off then on restarts it.
-        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        // Switching on a timer that is on changes nothing: switched on again
+        // 20 ms after it ticked, it still ticks a full interval after that
+        // tick (a restart would put the next one at 1570).
         p.sim.Advance(20);  // 1470
+        p.host.RunEvent([&] { p.form().tmrFast.Enabled = true; });
+        p.sim.Advance(90);  // 1560
+        QCOMPARE(p.log, (std::vector<std::string>{"slow@1500", "fast@1550"}));
+        p.log.clear();
+        // Off then on restarts it: a full interval from then, not from its last tick.
+        p.sim.Advance(10);  // 1570
         p.host.RunEvent([&] { p.form().tmrFast.Enabled = false; p.form().tmrFast.Enabled = true; });
-        p.sim.Advance(130);  // 1600
-        QCOMPARE(p.log, (std::vector<std::string>{"slow@1500", "fast@1570"}));
+        p.sim.Advance(110);  // 1680
+        QCOMPARE(p.log, std::vector<std::string>{"fast@1670"});
     }
 
-    void time_spent_while_a_box_waits_does_not_count() {
+    void timeSpentWhileABoxWaitsDoesNotCount() {
         TestProgram p;
         p.sim.boxWaitMs = 3000;
         p.Start();
@@ -176,7 +201,7 @@ private slots:
         QCOMPARE(p.sim.NowMs(), 4000.0);  // three seconds of the clock went to the box
     }
 
-    void a_field_loaded_behind_a_box_starts_its_timers_when_the_box_closes() {
+    void aFieldLoadedBehindABoxStartsItsTimersWhenTheBoxCloses() {
         TestProgram p;
         p.sim.boxWaitMs = 2000;
         p.Start();
@@ -191,7 +216,7 @@ private slots:
         QCOMPARE(p.log, std::vector<std::string>{"slow@500"});
     }
 
-    void no_handler_runs_while_another_waits_on_a_box() {
+    void noHandlerRunsWhileAnotherWaitsOnABox() {
         TestProgram p;
         p.Start();
         p.onSlow = [&] {
@@ -211,7 +236,7 @@ private slots:
         QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "box closed", "fast@800"}));
     }
 
-    void end_stops_the_handler_at_once_and_ends_with_status_0() {
+    void endStopsTheHandlerAtOnceAndEndsWithStatus0() {
         TestProgram p;
         p.Start();
         bool ranOn = false;
@@ -229,7 +254,7 @@ private slots:
         QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500"}));
     }
 
-    void closing_the_window_while_a_box_waits_ends_the_game_there() {
+    void closingTheWindowWhileABoxWaitsEndsTheGameThere() {
         TestProgram p;
         p.Start();
         bool ranOn = false;
@@ -244,7 +269,7 @@ private slots:
         QCOMPARE(p.host.ExitStatus(), 0);
     }
 
-    void a_fault_inside_a_handler_ends_with_one_line_and_status_1() {
+    void aFaultInsideAHandlerEndsWithOneLineAndStatus1() {
         TestProgram p;
         p.onLoad = [] { throw std::runtime_error("broken design"); };
         p.Start();
@@ -254,14 +279,42 @@ private slots:
         QVERIFY(p.sim.Warnings()[0].find("broken design") != std::string::npos);
     }
 
-    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was_data() {
+    void designPicturesTakeTheirSizeFromTheBuiltFiles() {
+        QTemporaryDir dir;
+        QVERIFY(WriteBmpHeader(dir.filePath("box.bmp"), 7, 5));
+        QVERIFY(WriteBmpHeader(dir.filePath("flipped.bmp"), 4, -3));  // rows stored top-down
+        TestProgram p;
+        p.sim.designPictureFolder = dir.path().toStdString();
+        p.Start();
+        host::Picture box, flipped, missing;
+        p.host.RunEvent([&] {
+            box = p.host.DesignPicture("box.bmp");
+            flipped = p.host.DesignPicture("flipped.bmp");
+            missing = p.host.DesignPicture("nothing.bmp");
+        });
+        QCOMPARE(box.widthPixels, 7);
+        QCOMPARE(box.heightPixels, 5);
+        QCOMPARE(box.source, std::string("box.bmp"));
+        QCOMPARE(flipped.widthPixels, 4);
+        QCOMPARE(flipped.heightPixels, 3);
+        // A picture the program was built without: empty, and one line that
+        // starts with the program's name and names the picture.
+        QVERIFY(missing.IsEmpty());
+        QCOMPARE(p.sim.Warnings().size(), size_t(1));
+        const std::string& line = p.sim.Warnings()[0];
+        QVERIFY2(line.rfind("test: ", 0) == 0, line.c_str());
+        QVERIFY2(line.find("nothing.bmp") != std::string::npos, line.c_str());
+        QVERIFY(!p.host.Ended());
+    }
+
+    void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << "no such file";
         QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a readable bitmap";
         QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "not a readable bitmap";
     }
-    void an_unreadable_picture_warns_once_and_leaves_the_image_as_it_was() {
+    void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         QTemporaryDir dir;
@@ -281,6 +334,7 @@ private slots:
         QCOMPARE(static_cast<float>(p.form().imgBox.Width), 30.0f);
         QCOMPARE(p.sim.Warnings().size(), size_t(1));
         const std::string& line = p.sim.Warnings()[0];
+        QVERIFY2(line.rfind("test: ", 0) == 0, line.c_str());  // the program's own name first
         QVERIFY(line.find(path) != std::string::npos);
         QVERIFY(line.find(reason.toStdString()) != std::string::npos);
         QVERIFY(line.find('\n') == std::string::npos);

@@ -25,7 +25,7 @@ class Progression : public QObject {
     }
 
 private slots:
-    void worked_progression() {
+    void workedProgression() {
         struct Row {
             bool won;
             int level, lossCount, lives;
@@ -72,7 +72,7 @@ private slots:
         }
     }
 
-    void a_loss_at_level_5_after_three_losses_elsewhere_leaves_one_life() {
+    void aLossAtLevel5AfterThreeLossesElsewhereLeavesOneLife() {
         SimGame g;
         g.sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
         g.Start();
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(g.m().Level, 5);  // a loss never moves the level
     }
 
-    void winning_level_10_ends_the_game_in_the_setup() {
+    void winningLevel10EndsTheGameInTheSetup() {
         SimGame g;
         g.sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
         g.Start();
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!g.sim.Boxes()[0].fieldVisible);
     }
 
-    void the_loss_count_stops_at_its_limit_instead_of_wrapping() {
+    void theLossCountStopsAtItsLimitInsteadOfWrapping() {
         SimGame g;
         g.sim.answerer = [](const host::MessageBoxRequest&) { return host::kAnswerOk; };
         g.Start();

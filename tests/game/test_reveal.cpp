@@ -8,24 +8,29 @@
 
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
+// The lanes' lefts: left, middle, right.
+constexpr host::Single L = Form1::LaneLeft[0], M = Form1::LaneLeft[1], R = Form1::LaneLeft[2];
+
 class Reveal : public QObject {
     Q_OBJECT
 private slots:
-    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones_data() {
+    void theDrawsDealTheBinsLeftToRightSkippingTakenOnes_data() {
         QTest::addColumn<QList<float>>("draws");
         QTest::addColumn<QList<float>>("binLeft");  // imgTrash1, imgTrash2, imgTrash3
         QTest::addColumn<int>("drawsTaken");
-        QTest::newRow("1 2 3") << QList<float>{0.1f, 0.5f, 0.9f} << QList<float>{322, 1822, 3322} << 3;
-        QTest::newRow("3 1 2") << QList<float>{0.9f, 0.1f, 0.5f} << QList<float>{1822, 3322, 322} << 3;
-        QTest::newRow("2 3 1") << QList<float>{0.5f, 0.9f, 0.1f} << QList<float>{3322, 322, 1822} << 3;
+        QTest::newRow("1 2 3") << QList<float>{0.1f, 0.5f, 0.9f} << QList<float>{L, M, R} << 3;
+        QTest::newRow("3 1 2") << QList<float>{0.9f, 0.1f, 0.5f} << QList<float>{M, R, L} << 3;
+        QTest::newRow("2 3 1") << QList<float>{0.5f, 0.9f, 0.1f} << QList<float>{R, L, M} << 3;
         // Repeats are thrown away: 2, then 2 again, then 1; then 2, 1, 1, 3.
         QTest::newRow("repeats") << QList<float>{0.5f, 0.4f, 0.0f, 0.6f, 0.2f, 0.3f, 0.99f}
-                                 << QList<float>{1822, 322, 3322} << 7;
+                                 << QList<float>{M, L, R} << 7;
         // The largest draw below 1 still names bin 3.
         QTest::newRow("edge") << QList<float>{0.99999994f, 0.0f, 0.5f}
-                              << QList<float>{1822, 3322, 322} << 3;
+                              << QList<float>{M, R, L} << 3;
     }
-    void the_draws_deal_the_bins_left_to_right_skipping_taken_ones() {
+    void theDrawsDealTheBinsLeftToRightSkippingTakenOnes() {
         QFETCH(QList<float>, draws);
         QFETCH(QList<float>, binLeft);
         QFETCH(int, drawsTaken);
@@ -48,7 +53,7 @@ private slots:
         QVERIFY(g.f().tmrEnd.Enabled);
     }
 
-    void the_bins_appear_five_seconds_after_the_load_and_then_the_drop_starts() {
+    void theBinsAppearFiveSecondsAfterTheLoadAndThenTheDropStarts() {
         SimGame g;
         g.Start();
         g.sim.Advance(4999);
@@ -57,13 +62,13 @@ private slots:
         g.sim.Advance(1);
         QVERIFY(g.f().imgTrash1.Visible && g.f().imgTrash2.Visible && g.f().imgTrash3.Visible);
         QCOMPARE(g.f().tmrEnd.DueMs(), 5100.0);
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
     }
 
     // Six arrangements, each a sixth of the time, on the real random source
     // re-seeded at every load. Chi-square with 5 degrees of freedom: 20.5 is
     // the 0.1% point, and the seed is fixed, so this never flakes.
-    void all_six_arrangements_are_equally_likely() {
+    void allSixArrangementsAreEquallyLikely() {
         SimGame g;
         g.sim.Seed(2024);
         g.AnswerEveryBox(host::kAnswerOk);
@@ -83,12 +88,12 @@ private slots:
                 }
             });
             ++seen[arrangement];
-            ++openIn[arrangement[0] == 322 ? 0 : arrangement[0] == 1822 ? 1 : 2];
+            ++openIn[arrangement[0] == L ? 0 : arrangement[0] == M ? 1 : 2];
         }
         QCOMPARE(seen.size(), size_t(6));
         double chi = 0;
         for (const auto& [arrangement, count] : seen) {
-            QCOMPARE(std::set<int>(arrangement.begin(), arrangement.end()), (std::set<int>{322, 1822, 3322}));
+            QCOMPARE(std::set<int>(arrangement.begin(), arrangement.end()), (std::set<int>{int(L), int(M), int(R)}));
             const double expected = runs / 6.0;
             chi += (count - expected) * (count - expected) / expected;
         }

@@ -4,13 +4,15 @@
 
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
 using host::False;
 using host::True;
 
 class RoundSetup : public QObject {
     Q_OBJECT
 private slots:
-    void a_freshly_built_field_holds_its_design_values() {
+    void aFreshlyBuiltFieldHoldsItsDesignValues() {
         SimGame g;
         tumblewick::Form1Controls f(g.host);  // built, no setup run
 
@@ -19,7 +21,7 @@ private slots:
         QCOMPARE(f.ScaleHeight, 7125.0f);
         QCOMPARE(f.Width, 4770.0f);
         QCOMPARE(f.Height, 7500.0f);
-        QVERIFY(!f.MaxButton && !f.MinButton && f.KeyPreview && f.BorderStyle == 1);
+        QVERIFY(!f.MaxButton && !f.MinButton && f.KeyPreview && f.BorderStyle == host::Border::FixedSingle);
 
         QVERIFY(!f.tmrEnd.Enabled && f.tmrShow.Enabled && f.tmrfall.Enabled);
         QCOMPARE(f.tmrEnd.Interval, 100);
@@ -58,7 +60,29 @@ private slots:
         }
     }
 
-    void the_field_paints_back_to_front_in_reverse_design_order() {
+    void theImagesCarryTheBuiltPictures_data() {
+        QTest::addColumn<int>("image");  // 0 the man, 1..3 imgTrash1..3
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the man") << 0 << "man.bmp" << QSize(69, 110);
+        QTest::newRow("the open bin") << 1 << "open_bin.bmp" << QSize(69, 55);
+        QTest::newRow("a closed bin") << 2 << "closed_bin.bmp" << QSize(69, 112);
+        QTest::newRow("the other closed bin") << 3 << "closed_bin.bmp" << QSize(69, 112);
+    }
+    void theImagesCarryTheBuiltPictures() {
+        QFETCH(int, image);
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        SimGame g;
+        tumblewick::Form1Controls f(g.host);
+        const host::Image* images[] = {&f.imgBarrel, &f.imgTrash1, &f.imgTrash2, &f.imgTrash3};
+        const host::Picture& picture = images[image]->Picture();
+        QCOMPARE(QString::fromStdString(picture.source), name);
+        QCOMPARE(QSize(picture.widthPixels, picture.heightPixels), size);
+        QVERIFY(g.sim.Warnings().empty());
+    }
+
+    void theFieldPaintsBackToFrontInReverseDesignOrder() {
         SimGame g;
         g.Start();
         const auto& f = g.f();
@@ -74,7 +98,7 @@ private slots:
         QCOMPARE(painted, expected);
     }
 
-    void the_first_setup_centres_everything_and_gives_one_life() {
+    void theFirstSetupCentresEverythingAndGivesOneLife() {
         SimGame g;
         g.Start();
         QCOMPARE(g.m().Level, 1);
@@ -84,7 +108,7 @@ private slots:
         // 1822.5 twips, held on the grid
         QCOMPARE(g.f().imgBarrel.Left, 1822.0f);
         QCOMPARE(g.f().imgTrash1.Left, 1822.0f);
-        QCOMPARE(g.f().imgBarrel.Top, 840.0f);
+        QCOMPARE(g.f().imgBarrel.Top, Form1::ManStartTop);
         // 1920 x 1080 pixels: (28800 - 4770) / 2 and (16200 - 7500) / 2
         QCOMPARE(g.f().Left, 12015.0f);
         QCOMPARE(g.f().Top, 4350.0f);
@@ -95,7 +119,7 @@ private slots:
         QCOMPARE(g.sim.Shows(), 1);
     }
 
-    void running_out_of_lives_says_so_and_starts_again_at_level_1() {
+    void runningOutOfLivesSaysSoAndStartsAgainAtLevel1() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
@@ -113,7 +137,7 @@ private slots:
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  -1"));
     }
 
-    void the_setup_that_beats_the_game_stops_after_centring() {
+    void theSetupThatBeatsTheGameStopsAfterCentring() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
@@ -140,12 +164,12 @@ private slots:
         QCOMPARE(g.sim.Reseeds(), 1);  // only the first setup got that far
     }
 
-    void every_setup_lays_the_round_out_afresh() {
+    void everySetupLaysTheRoundOutAfresh() {
         SimGame g;
         g.AnswerEveryBox(host::kAnswerYes);
         g.Start();
         g.Press(39);  // the man steps right
-        QCOMPARE(g.f().imgBarrel.Left, 3322.0f);
+        QCOMPARE(g.f().imgBarrel.Left, Form1::LaneLeft[2]);
         g.sim.screenWidthTwips = 1366 * 15;
         g.sim.screenHeightTwips = 768 * 15;
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);

@@ -7,7 +7,7 @@
 class Stars : public QObject {
     Q_OBJECT
 private slots:
-    void each_tick_gives_every_star_a_new_height_index_0_first() {
+    void eachTickGivesEveryStarANewHeightIndex0First() {
         SimGame g;
         g.Start();
         g.sim.Advance(99);
@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(g.sim.DrawsTaken(), 10u);
     }
 
-    void a_draw_below_the_field_is_drawn_again_and_one_at_its_edge_stays() {
+    void aDrawBelowTheFieldIsDrawnAgainAndOneAtItsEdgeStays() {
         SimGame g;
         g.Start();
         g.sim.Advance(99);
@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(g.sim.DrawsTaken(), 12u);
     }
 
-    void over_many_ticks_every_height_stays_inside_the_field() {
+    void overManyTicksEveryHeightStaysInsideTheField() {
         SimGame g;
         g.sim.Seed(7);
         g.Start();

@@ -9,6 +9,8 @@
 #include "support/bmp_files.h"
 #include "support/sim_game.h"
 
+using tumblewick::Form1;
+
 namespace {
 
 // What the player can tell from the boxes: how each round ended, and so
@@ -48,7 +50,7 @@ struct LivesModel {
 class WholeGames : public QObject {
     Q_OBJECT
 private slots:
-    void random_play_keeps_level_lives_and_flags_in_step() {
+    void randomPlayKeepsLevelLivesAndFlagsInStep() {
         PictureFolderFixture pictures;
         std::mt19937 rng(20261221);
         auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
@@ -100,7 +102,7 @@ private slots:
                 if (QTest::currentTestFailed()) return;
                 if (g.field()) {
                     const float left = g.f().imgBarrel.Left;
-                    QVERIFY(left == 322 || left == 1822 || left == 3322);
+                    QVERIFY(left == Form1::LaneLeft[0] || left == Form1::LaneLeft[1] || left == Form1::LaneLeft[2]);
                 }
             }
             if (g.ended()) {

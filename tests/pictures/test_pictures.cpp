@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "tumblewick/pictures.h"
+#include "host/sim/bmp_header.h"
+#include "tumblewick/picture_names.h"
 
 namespace {
 
@@ -61,42 +62,10 @@ QByteArray ReadAll(const QString& path) {
     return file.readAll();
 }
 
-quint32 U32(const QByteArray& bytes, int at) {
-    return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
-           quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
-}
-quint16 U16(const QByteArray& bytes, int at) {
-    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
-}
-
-// BITMAPFILEHEADER and BITMAPINFOHEADER as they are in the file.
-struct BmpHeader {
-    QByteArray magic;
-    quint32 fileSize = 0, pixelOffset = 0, infoSize = 0;
-    qint32 width = 0, height = 0;
-    quint16 planes = 0, bitsPerPixel = 0;
-    quint32 compression = 0, imageSize = 0;
-    qint32 xPixelsPerMetre = 0, yPixelsPerMetre = 0;
-    quint32 coloursUsed = 0;
-};
-
-std::optional<BmpHeader> ReadHeader(const QByteArray& bytes) {
-    if (bytes.size() < 54) return std::nullopt;
-    BmpHeader h;
-    h.magic = bytes.left(2);
-    h.fileSize = U32(bytes, 2);
-    h.pixelOffset = U32(bytes, 10);
-    h.infoSize = U32(bytes, 14);
-    h.width = qint32(U32(bytes, 18));
-    h.height = qint32(U32(bytes, 22));
-    h.planes = U16(bytes, 26);
-    h.bitsPerPixel = U16(bytes, 28);
-    h.compression = U32(bytes, 30);
-    h.imageSize = U32(bytes, 34);
-    h.xPixelsPerMetre = qint32(U32(bytes, 38));
-    h.yPixelsPerMetre = qint32(U32(bytes, 42));
-    h.coloursUsed = U32(bytes, 46);
-    return h;
+// The built picture's header, read as the simulated backend reads it.
+std::optional<host::sim::BmpHeader> ReadHeader(const QByteArray& bytes) {
+    return host::sim::ParseBmpHeader(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size()));
 }
 
 QImage LoadPicture(const QString& name) { return QImage(PicturePath(name)); }
@@ -218,7 +187,7 @@ void PictureTest::header() {
     const QByteArray bytes = ReadAll(PicturePath(name));
     const auto h = ReadHeader(bytes);
     QVERIFY2(h, qPrintable(PicturePath(name) + QStringLiteral(" is missing or too short")));
-    QCOMPARE(h->magic, QByteArray("BM"));
+    QVERIFY(h->IsBitmap());
     QCOMPARE(h->infoSize, 40u);  // BITMAPINFOHEADER
     QCOMPARE(h->width, width);
     QCOMPARE(h->height, height);  // positive: the rows are stored bottom-up
@@ -519,31 +488,33 @@ void PictureTest::lostRoundPicturesDiffer() {
 }
 
 void PictureTest::designPicturesAreResources_data() {
-    QTest::addColumn<QString>("resource");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("man") << QString::fromLatin1(tumblewick::pictures::kMan) << "man";
-    QTest::newRow("closed bin") << QString::fromLatin1(tumblewick::pictures::kClosedBin) << "closed_bin";
-    QTest::newRow("open bin") << QString::fromLatin1(tumblewick::pictures::kOpenBin) << "open_bin";
+    namespace pictures = tumblewick::pictures;
+    QTest::addColumn<QString>("file");
+    QTest::newRow("man") << QString::fromLatin1(pictures::man);
+    QTest::newRow("closed bin") << QString::fromLatin1(pictures::closed_bin);
+    QTest::newRow("open bin") << QString::fromLatin1(pictures::open_bin);
 }
 
-// Linking tumblewick_pictures is all it takes to find them.
+// Linking tumblewick_pictures is all it takes to find them, in the folder
+// the Qt backend reads design pictures from, by the names the design uses.
 void PictureTest::designPicturesAreResources() {
-    QFETCH(QString, resource);
-    QFETCH(QString, name);
-    QCOMPARE(resource, QStringLiteral(":/pictures/%1.bmp").arg(name));
-    QFile file(resource);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(resource));
-    const QByteArray built = ReadAll(PicturePath(name));
+    QFETCH(QString, file);
+    const auto& design = tumblewick::pictures::kDesignPictures;
+    QVERIFY(std::find(std::begin(design), std::end(design), file) != std::end(design));
+    const QString resource = QStringLiteral(":/pictures/") + file;
+    QFile carried(resource);
+    QVERIFY2(carried.open(QIODevice::ReadOnly), qPrintable(resource));
+    const QByteArray built = ReadAll(QDir(QStringLiteral(TUMBLEWICK_PICTURES_DIR)).filePath(file));
     QVERIFY(!built.isEmpty());
-    QCOMPARE(file.readAll(), built);
-    QVERIFY(tumblewick::pictures::DesignPicturesPresent());
-    QVERIFY(!QFile::exists(QStringLiteral(":/pictures/dancing.bmp")));
+    QCOMPARE(carried.readAll(), built);
+    for (const char* lost : tumblewick::pictures::kLostRoundPictures)
+        QVERIFY2(!QFile::exists(QStringLiteral(":/pictures/") + lost), lost);
 }
 
 void PictureTest::lostRoundPicturesAreCopiedForTheGame_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("next round") << QString::fromLatin1(tumblewick::pictures::kNextRoundFile);
-    QTest::newRow("just missed") << QString::fromLatin1(tumblewick::pictures::kJustMissedFile);
+    QTest::newRow("next round") << QString::fromLatin1(tumblewick::pictures::dancing);
+    QTest::newRow("just missed") << QString::fromLatin1(tumblewick::pictures::dancing2);
 }
 
 void PictureTest::lostRoundPicturesAreCopiedForTheGame() {

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
+#include <QPushButton>
+#include <QtTest>
 
 namespace testing {
 
@@ -13,10 +13,11 @@ namespace {
 
 constexpr int kPollMs = 5;
 constexpr int kGiveUpMs = 5000;
+constexpr char kAnswered[] = "answered by the test";
 
 void Poll(std::shared_ptr<BoxWatch> watch, std::function<void(QMessageBox&)> answer, int delayMs,
           int rescueMs, std::shared_ptr<QElapsedTimer> since) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = WaitingBox();
     if (!box) {
         if (since->elapsed() > kGiveUpMs) return;
         QTimer::singleShot(kPollMs, [=] { Poll(watch, answer, delayMs, rescueMs, since); });
@@ -37,6 +38,23 @@ void Poll(std::shared_ptr<BoxWatch> watch, std::function<void(QMessageBox&)> ans
 
 }  // namespace
 
+SeenBox Look(QMessageBox& box) {
+    SeenBox seen;
+    seen.text = box.text();
+    seen.title = box.windowTitle();
+    seen.buttons = box.standardButtons();
+    seen.defaultButton = box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton;
+    seen.icon = box.icon();
+    seen.iconPixmapEmpty = box.iconPixmap().isNull();
+    seen.modality = box.windowModality();
+    seen.parent = box.parentWidget();
+    seen.background = box.palette().color(QPalette::Window);
+    seen.textColour = box.palette().color(QPalette::WindowText);
+    return seen;
+}
+
+QMessageBox* WaitingBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
 std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs,
                                        int rescueMs) {
     auto watch = std::make_shared<BoxWatch>();
@@ -44,6 +62,27 @@ std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer,
     since->start();
     QTimer::singleShot(0, [=] { Poll(watch, answer, delayMs, rescueMs, since); });
     return watch;
+}
+
+Player::Player() {
+    poll_.setInterval(2);
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { LookAround(); });
+    poll_.start();
+}
+
+void Player::LookAround() {
+    if (QMessageBox* box = WaitingBox()) {
+        if (box->property(kAnswered).toBool()) return;
+        box->setProperty(kAnswered, true);
+        boxes.push_back(Look(*box));
+        const auto button = answer(boxes.back(), *box);
+        const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
+        QTimer::singleShot(0, box, [box, isDefault] {
+            QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        return;
+    }
+    if (watchField) watchField();
 }
 
 }  // namespace testing

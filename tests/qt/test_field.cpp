@@ -10,10 +10,8 @@ namespace {
 
 std::int16_t Twips(int pixels) { return static_cast<std::int16_t>(pixels * host::kTwipsPerPixel); }
 
-host::ControlDesign Row(host::ControlKind kind, QRect box, bool visible) {
+host::ControlDesign Row(QRect box, bool visible) {
     host::ControlDesign row;
-    row.name = "control";
-    row.kind = kind;
     row.left = Twips(box.left());
     row.top = Twips(box.top());
     row.width = Twips(box.width());
@@ -40,8 +38,7 @@ TestField::TestField(host::FormsHost& host) : host::Form(Design()), host_(host) 
 
 host::Image& TestField::AddImage(QPoint topLeft, const host::Picture& picture, bool visible) {
     host::Image& image = images_.emplace_back();
-    Place(image, Row(host::ControlKind::Image,
-                     QRect(topLeft, QSize(picture.widthPixels, picture.heightPixels)), visible),
+    Place(image, Row(QRect(topLeft, QSize(picture.widthPixels, picture.heightPixels)), visible),
           picture);
     return image;
 }
@@ -49,7 +46,7 @@ host::Image& TestField::AddImage(QPoint topLeft, const host::Picture& picture, b
 host::Shape& TestField::AddShape(QRect box, host::Colour border, host::Colour fill, bool solid,
                                  bool visible, host::Shape::Kind kind) {
     host::Shape& shape = shapes_.emplace_back();
-    host::ControlDesign row = Row(host::ControlKind::Shape, box, visible);
+    host::ControlDesign row = Row(box, visible);
     row.shape = kind;
     row.borderColor = border;
     row.fillColor = fill;
@@ -62,7 +59,7 @@ host::Label& TestField::AddLabel(QRect box, std::string caption, host::Colour ba
                                  host::Colour fore, bool visible) {
     host::Label& label = labels_.emplace_back();
     const std::string& kept = names_.emplace_back(std::move(caption));
-    host::ControlDesign row = Row(host::ControlKind::Label, box, visible);
+    host::ControlDesign row = Row(box, visible);
     row.caption = kept;
     row.backColor = back;
     row.foreColor = fore;
@@ -70,25 +67,32 @@ host::Label& TestField::AddLabel(QRect box, std::string caption, host::Colour ba
     return label;
 }
 
-host::Timer& TestField::AddTimer(std::string name, int intervalMs, bool enabled) {
+host::Timer& TestField::AddTimer(int intervalMs, std::function<void()> onTimer, bool enabled) {
     host::Timer& timer = timers_.emplace_back(host_);
+    timer.OnTimer = std::move(onTimer);
     host::ControlDesign row;
-    row.name = names_.emplace_back(std::move(name));
-    row.kind = host::ControlKind::Timer;
     row.interval = intervalMs;
     row.enabled = enabled;
     Place(timer, row);
     return timer;
 }
 
-void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription program) {
-    program.buildField = [this, place = std::move(place)](host::FormsHost& h) {
+host::ProgramDescription RigProgram::Description() {
+    host::ProgramDescription program = handlers;
+    program.name = "test";
+    program.buildField = [this](host::FormsHost& h) {
         auto built = std::make_unique<TestField>(h);
         if (place) place(*built);
         field = built.get();
         return std::unique_ptr<host::Form>(std::move(built));
     };
-    host.Start(std::move(program));
+    return program;
+}
+
+void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription handlers) {
+    program.place = std::move(place);
+    program.handlers = std::move(handlers);
+    HostedProgram::Start();
 }
 
 }  // namespace testing

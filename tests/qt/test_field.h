@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include "host/forms_host.h"
+#include "host/hosted_program.h"
 #include "host/qt/qt_backend.h"
 
 namespace testing {
@@ -28,7 +29,7 @@ public:
                           bool visible = true, host::Shape::Kind kind = host::Shape::Kind::Rectangle);
     host::Label& AddLabel(QRect box, std::string caption, host::Colour back, host::Colour fore,
                           bool visible = true);
-    host::Timer& AddTimer(std::string name, int intervalMs, bool enabled = true);
+    host::Timer& AddTimer(int intervalMs, std::function<void()> onTimer, bool enabled = true);
 
 private:
     host::FormsHost& host_;
@@ -36,20 +37,27 @@ private:
     std::deque<host::Shape> shapes_;
     std::deque<host::Label> labels_;
     std::deque<host::Timer> timers_;
-    std::deque<std::string> names_;  // the design rows only look at them
+    std::deque<std::string> names_;  // the captions' design rows only look at them
 };
 
-// The Qt backend and its host, wired the way the game's main wires them.
-struct Rig {
-    host::qt::QtBackend backend;
-    host::FormsHost host{backend};
+// A program each test makes on the spot: its field laid out by `place`,
+// its handlers from `handlers`.
+class RigProgram {
+public:
+    explicit RigProgram(host::FormsHost&) {}
+    std::function<void(TestField&)> place;
+    host::ProgramDescription handlers;
     TestField* field = nullptr;  // the loaded field; stale once it is unloaded
+    host::ProgramDescription Description();
+};
 
-    Rig() { backend.Attach(host); }
+// That program on the Qt backend, assembled as the game is.
+struct Rig : host::HostedProgram<host::qt::QtBackend, RigProgram> {
+    TestField*& field = program.field;
 
-    // Starts a program whose field `place` lays out; `program` brings the
+    // Starts a program whose field `place` lays out; `handlers` brings the
     // handlers.
-    void Start(std::function<void(TestField&)> place, host::ProgramDescription program = {});
+    void Start(std::function<void(TestField&)> place, host::ProgramDescription handlers = {});
     QWidget* Window() const { return backend.FieldWindow(); }
 };
 

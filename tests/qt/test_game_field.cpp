@@ -6,35 +6,23 @@
 #include <QtTest>
 #include <variant>
 
-#include "field/program.h"
+#include "colour_check.h"
+#include "field/game.h"
+#include "tumblewick/picture_names.h"
 #include "host/qt/colour.h"
 #include "host/qt/geometry.h"
 #include "host/qt/qt_backend.h"
 
-namespace {
-
-bool OnlyColours(const QImage& image, QRect area, QRgb a, QRgb b, int* countOfB) {
-    *countOfB = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (pixel == b) ++*countOfB;
-            else if (pixel != a) return false;
-        }
-    return true;
-}
-
-}  // namespace
+using testing::OnlyColours;
 
 class GameFieldTest : public QObject {
     Q_OBJECT
 private slots:
     void theFieldAfterStartUp() {
-        host::qt::QtBackend backend;
-        host::FormsHost host(backend);
-        backend.Attach(host);
-        tumblewick::Program program(host);
-        host.Start(program.Description());
+        tumblewick::Game<host::qt::QtBackend> game;
+        host::qt::QtBackend& backend = game.backend;
+        host::FormsHost& host = game.host;
+        game.Start();
         QVERIFY(!host.Ended());
         QWidget* window = backend.FieldWindow();
         QVERIFY(window && window->isVisible());
@@ -48,7 +36,7 @@ private slots:
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         // The man, centred over the middle lane at 1822 twips, 840 down.
-        const host::Picture man = backend.DesignPictureOf(host::DesignPicture::Man);
+        const host::Picture man = host.DesignPicture(tumblewick::pictures::man);
         const QImage& manImage = *std::static_pointer_cast<const QImage>(man.native);
         const QPoint manAt(121, 56);
         for (int y = 0; y < manImage.height(); ++y)
@@ -67,17 +55,17 @@ private slots:
             QCOMPARE(box.top(), 0);
             QCOMPARE(box.size(), QSize(9, 9));
             int whiteInside = 0;
-            QVERIFY(OnlyColours(shown, box.adjusted(1, 1, -1, -1), qRgb(0, 0, 0), qRgb(255, 255, 255), &whiteInside));
+            QVERIFY(OnlyColours(shown, box.adjusted(1, 1, -1, -1), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, &whiteInside));
             QCOMPARE(whiteInside, 7 * 7);
             int whiteOnTheRing = 0;
-            QVERIFY(OnlyColours(shown, QRect(box.left(), box.bottom(), 9, 1), qRgb(0, 0, 0), qRgb(255, 255, 255), &whiteOnTheRing));
+            QVERIFY(OnlyColours(shown, QRect(box.left(), box.bottom(), 9, 1), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, &whiteOnTheRing));
             QCOMPARE(whiteOnTheRing, 0);
         }
         QCOMPARE(stars, tumblewick::kStarCount);
 
         // The lives label: a black box with white writing.
         int white = 0;
-        QVERIFY(OnlyColours(shown, QRect(216, 16, 81, 17), qRgb(0, 0, 0), qRgb(255, 255, 255), &white));
+        QVERIFY(OnlyColours(shown, QRect(216, 16, 81, 17), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, &white));
         QVERIFY(white > 10);
     }
 };

@@ -11,68 +11,35 @@
 #include <functional>
 #include <vector>
 
-#include "field/program.h"
+#include "box_answerer.h"
+#include "field/game.h"
+#include "tumblewick/picture_names.h"
 #include "host/qt/qt_backend.h"
 #include "screen_grab.h"
 
+using tumblewick::Form1;
+
 namespace {
 
-struct SeenBox {
-    QString text, title;
-};
+using testing::Player;
+using testing::SeenBox;
 
-// Plays the game from inside its event loop: every few milliseconds it
-// answers a waiting box or looks at the field.
-class Player {
-public:
-    std::function<QMessageBox::StandardButton(const SeenBox&, QMessageBox&)> answer;
-    std::function<void()> watchField;
-    std::vector<SeenBox> boxes;
-
-    Player() {
-        poll_.setInterval(2);
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Look(); });
-        poll_.start();
-    }
-
-private:
-    void Look() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (box->property("answered").toBool()) return;
-            box->setProperty("answered", true);
-            boxes.push_back({box->text(), box->windowTitle()});
-            const auto button = answer(boxes.back(), *box);
-            // Enter takes the default button, Escape the other one.
-            const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
-            QTimer::singleShot(0, box, [box, isDefault] {
-                QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_Escape);
-            });
-            return;
-        }
-        if (watchField) watchField();
-    }
-    QTimer poll_;
-};
-
-struct Game {
-    host::qt::QtBackend backend;
-    host::FormsHost host{backend};
-    tumblewick::Program program{host};
-    Game() {
-        backend.Attach(host);
-        host.Start(program.Description());
-    }
+struct Game : tumblewick::Game<host::qt::QtBackend> {
+    Game() { Start(); }
     const tumblewick::Form1Controls* field() const {
         return static_cast<const tumblewick::Form1Controls*>(host.LoadedField());
     }
     QWidget* window() const { return backend.FieldWindow(); }
     QImage screen() const { return testing::OnScreen(window()); }
-    QImage picture(host::DesignPicture which) {
-        return *std::static_pointer_cast<const QImage>(backend.DesignPictureOf(which).native);
+    QImage picture(const char* name) {
+        return *std::static_pointer_cast<const QImage>(host.DesignPicture(name).native);
     }
 };
 
-int LaneOf(float left) { return left == 322 ? 0 : left == 1822 ? 1 : 2; }
+int LaneOf(float left) {
+    const auto& lanes = tumblewick::Form1::LaneLeft;
+    return left == lanes[0] ? 0 : left == lanes[1] ? 1 : 2;
+}
 
 // Steers with real arrow keys from the middle lane to `lane`.
 void SteerTo(Game& g, int lane) {
@@ -92,11 +59,11 @@ bool Shows(const QImage& screen, const QImage& picture, QPoint at, int firstRow,
 class GameRounds : public QObject {
     Q_OBJECT
 private slots:
-    void a_round_won_then_a_round_lost() {
+    void aRoundWonThenARoundLost() {
         Game g;
         Player player;
-        const QImage man = g.picture(host::DesignPicture::Man);
-        const QImage openBin = g.picture(host::DesignPicture::OpenBin);
+        const QImage man = g.picture(tumblewick::pictures::man);
+        const QImage openBin = g.picture(tumblewick::pictures::open_bin);
         bool wantWin = true, steered = false;
         bool manOverTheRim = false, manSunk = false;
         int roundsSeen = 0;
@@ -121,7 +88,7 @@ private slots:
                 // Sunk 500 twips below the landing line, showing the other picture.
                 const auto* f = g.field();
                 const QImage dancing2(QCoreApplication::applicationDirPath() +
-                                      "/../share/tumblewick/dancing2.bmp");
+                                      "/../share/tumblewick/" + tumblewick::pictures::dancing2);
                 const QImage shown = dancing2.convertToFormat(QImage::Format_RGB32);
                 manSunk = f->imgBarrel.Top == 4940 && !shown.isNull() &&
                           Shows(g.screen(), shown, QPoint(qRound(f->imgBarrel.Left / 15), 329), 0, shown.height());
@@ -152,16 +119,16 @@ private slots:
         const auto& f = *g.field();
         QCOMPARE(g.program.module1().Level, 2);
         QCOMPARE(g.program.module1().Lives, 1);
-        QCOMPARE(f.imgBarrel.Top, 840.0f);
-        QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source).endsWith("/dancing.bmp"));
+        QCOMPARE(f.imgBarrel.Top, Form1::ManStartTop);
+        QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source).endsWith(QStringLiteral("/") + tumblewick::pictures::dancing));
         QVERIFY(!f.imgTrash1.Visible);
         QCOMPARE(f.lblLives.Caption, std::string("Lives  x  1"));
     }
 
-    void the_pause_covers_the_field_but_not_the_man() {
+    void thePauseCoversTheFieldButNotTheMan() {
         Game g;
         Player player;
-        const QImage man = g.picture(host::DesignPicture::Man);
+        const QImage man = g.picture(tumblewick::pictures::man);
         bool looked = false;
         QImage during;
         player.answer = [&](const SeenBox& box, QMessageBox&) {

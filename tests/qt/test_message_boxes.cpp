@@ -10,37 +10,13 @@
 #include "screen_grab.h"
 #include "test_field.h"
 
+using testing::Look;
 using testing::Rig;
+using testing::SeenBox;
 using testing::TestField;
 using testing::WhenBoxWaits;
 
 namespace {
-
-struct SeenBox {
-    QString text, title;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::Icon icon = QMessageBox::Question;
-    bool iconPixmapEmpty = false;
-    Qt::WindowModality modality = Qt::NonModal;
-    QWidget* parent = nullptr;
-    QColor background, textColour;
-};
-
-SeenBox Look(QMessageBox& box) {
-    SeenBox seen;
-    seen.text = box.text();
-    seen.title = box.windowTitle();
-    seen.buttons = box.standardButtons();
-    seen.defaultButton = box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton;
-    seen.icon = box.icon();
-    seen.iconPixmapEmpty = box.iconPixmap().isNull();
-    seen.modality = box.windowModality();
-    seen.parent = box.parentWidget();
-    seen.background = box.palette().color(QPalette::Window);
-    seen.textColour = box.palette().color(QPalette::WindowText);
-    return seen;
-}
 
 enum class Reply { Enter, Return, Escape, CloseBox, ClickYes, ClickNo };
 

@@ -11,6 +11,7 @@
 #include "host/qt/field_painter.h"
 #include "host/qt/qt_pictures.h"
 #include "screen_grab.h"
+#include "colour_check.h"
 #include "test_field.h"
 
 using host::Colour;
@@ -66,14 +67,9 @@ QRgb AddCovering(TestField& field, Kind kind, QRect box, Colour colour) {
     return Rgb(colour);
 }
 
-bool OnlyColour(const QImage& image, QRect area, QRgb colour) {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixel(x, y) != colour) return false;
-    return true;
-}
-
 }  // namespace
+
+using testing::OnlyColour;
 
 Q_DECLARE_METATYPE(Kind)
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "host/qt/qt_backend.h"
+#include "tumblewick/picture_names.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ const QImage& NativeOf(const host::Picture& picture) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(host::DesignPicture)
 
 class PicturesTest : public QObject {
     Q_OBJECT
@@ -71,20 +71,23 @@ private slots:
     }
 
     void builtInPictures_data() {
-        QTest::addColumn<host::DesignPicture>("which");
+        namespace pictures = tumblewick::pictures;
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("resource");
-        QTest::newRow("the man") << host::DesignPicture::Man << ":/pictures/man.bmp";
-        QTest::newRow("a closed bin") << host::DesignPicture::ClosedBin << ":/pictures/closed_bin.bmp";
-        QTest::newRow("the open bin") << host::DesignPicture::OpenBin << ":/pictures/open_bin.bmp";
+        QTest::newRow("the man") << QByteArray(pictures::man) << ":/pictures/man.bmp";
+        QTest::newRow("a closed bin") << QByteArray(pictures::closed_bin) << ":/pictures/closed_bin.bmp";
+        QTest::newRow("the open bin") << QByteArray(pictures::open_bin) << ":/pictures/open_bin.bmp";
     }
     void builtInPictures() {
-        QFETCH(host::DesignPicture, which);
+        QFETCH(QByteArray, name);
         QFETCH(QString, resource);
         const QImage expected(resource);
         QVERIFY2(!expected.isNull(), "the program carries the picture");
         host::qt::QtBackend backend;
-        const host::Picture first = backend.DesignPictureOf(which);
-        const host::Picture again = backend.DesignPictureOf(which);
+        std::string error;
+        const host::Picture first = backend.LoadDesignPicture(name.toStdString(), &error);
+        const host::Picture again = backend.LoadDesignPicture(name.toStdString(), &error);
+        QVERIFY2(error.empty(), error.c_str());
         QCOMPARE(first.widthPixels, expected.width());
         QCOMPARE(first.heightPixels, expected.height());
         QCOMPARE(QString::fromStdString(first.source), resource);
@@ -92,9 +95,11 @@ private slots:
         QCOMPARE(again.native.get(), first.native.get());  // read once, shared after
     }
 
-    void noBuiltInPicture() {
+    void pictureTheProgramLacksIsEmptyWithAReason() {
         host::qt::QtBackend backend;
-        QVERIFY(backend.DesignPictureOf(host::DesignPicture::None).IsEmpty());
+        std::string error;
+        QVERIFY(backend.LoadDesignPicture("no_such_picture.bmp", &error).IsEmpty());
+        QVERIFY2(error.find(":/pictures/no_such_picture.bmp") != std::string::npos, error.c_str());
     }
 };
 

@@ -84,9 +84,8 @@ private slots:
         Rig rig;
         int ticks = 0;
         host::ProgramDescription program;
-        program.timers.push_back({"tmrTick", [&] { ++ticks; }});
         program.keyDown = [&](host::Integer, host::Integer) { rig.host.UnloadField(); };
-        rig.Start([](testing::TestField& f) { f.AddTimer("tmrTick", 20); }, std::move(program));
+        rig.Start([&](testing::TestField& f) { f.AddTimer(20, [&] { ++ticks; }); }, std::move(program));
         QPointer<QWidget> window = rig.Window();
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
         QTest::keyClick(window, Qt::Key_Space);

@@ -27,10 +27,10 @@ private slots:
         Rig rig;
         QList<double> ticks;  // play time of each
         host::ProgramDescription program;
-        program.timers.push_back({"tmrTick", [&] { ticks << rig.host.PlayNowMs(); }});
         double started = 0;
         program.load = [&] { started = rig.host.PlayNowMs(); };
-        rig.Start([&](TestField& f) { f.AddTimer("tmrTick", interval); }, std::move(program));
+        rig.Start([&](TestField& f) { f.AddTimer(interval, [&] { ticks << rig.host.PlayNowMs(); }); },
+                  std::move(program));
 
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= kTicks, 10000);
         // Never ahead of the schedule the interval sets, counted from when
@@ -47,11 +47,11 @@ private slots:
         Rig rig;
         int ticks = 0;
         host::Timer* timer = nullptr;
-        host::ProgramDescription program;
-        program.timers.push_back({"tmrTick", [&] {
-            if (++ticks == 3) timer->Enabled = false;
-        }});
-        rig.Start([&](TestField& f) { timer = &f.AddTimer("tmrTick", 30); }, std::move(program));
+        rig.Start([&](TestField& f) {
+            timer = &f.AddTimer(30, [&] {
+                if (++ticks == 3) timer->Enabled = false;
+            });
+        });
         QTRY_COMPARE_WITH_TIMEOUT(ticks, 3, 10000);
         QTest::qWait(300);
         QCOMPARE(ticks, 3);
@@ -64,16 +64,15 @@ private slots:
         QElapsedTimer real;
         QList<qint64> ticks;  // real time of each
         qint64 boxOpened = -1, boxClosed = -1;
-        host::ProgramDescription program;
-        program.timers.push_back({"tmrTick", [&] {
+        auto tick = [&] {
             ticks << real.elapsed();
             if (ticks.size() != 2) return;
             boxOpened = real.elapsed();
             rig.host.MsgBox("Paused", host::kOkOnly, "Tumblewick!");
             boxClosed = real.elapsed();
-        }});
+        };
         real.start();
-        rig.Start([&](TestField& f) { f.AddTimer("tmrTick", kInterval); }, std::move(program));
+        rig.Start([&](TestField& f) { f.AddTimer(kInterval, tick); });
         auto watch = WhenBoxWaits([](QMessageBox& box) { box.accept(); }, kBoxWait);
 
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 10000);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "tumblewick/picture_names.h"
+
 // A BMP header with the given size; the simulated backend reads no further.
 inline bool WriteBmpHeader(const QString& path, int width, int height) {
     QByteArray header(54, '\0');
@@ -33,7 +35,7 @@ struct PictureFolderFixture {
     PictureFolderFixture() {
         QDir(root.path()).mkpath("bin");
         QDir(root.path()).mkpath("share/tumblewick");
-        WriteBmpHeader(folder() + "/dancing.bmp", 69, 110);
-        WriteBmpHeader(folder() + "/dancing2.bmp", 69, 110);
+        for (const char* name : tumblewick::pictures::kLostRoundPictures)
+            WriteBmpHeader(folder() + "/" + name, 69, 110);
     }
 };

@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "field/program.h"
-#include "host/forms_host.h"
+#include "field/game.h"
 #include "host/sim/sim_backend.h"
 
-struct SimGame {
+struct SimGame : tumblewick::Game<host::sim::SimBackend> {
     enum Lane { LeftLane, MiddleLane, RightLane };
-    static constexpr host::Single kLaneLeft[3] = {322, 1822, 3322};
+    static constexpr const host::Single (&kLaneLeft)[3] = tumblewick::Form1::LaneLeft;
 
-    host::sim::SimBackend sim;
-    host::FormsHost host{sim};
-    tumblewick::Program program{host};
+    host::sim::SimBackend& sim = backend;
 
-    SimGame() { sim.Attach(host); }
+    // The design pictures' sizes come from the built files.
+    SimGame() { sim.designPictureFolder = TUMBLEWICK_PICTURES_DIR; }
 
-    void Start() { host.Start(program.Description()); }
     tumblewick::Module1& m() { return program.module1(); }
     // The loaded field, without loading one.
     const tumblewick::Form1Controls* field() const {

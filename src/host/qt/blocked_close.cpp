@@ -9,13 +9,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#if TUMBLEWICK_WITH_XCB
+#if FORMS_HOST_WITH_XCB
 #include <xcb/xcb.h>
 #endif
 
 namespace host::qt {
 
-#if TUMBLEWICK_WITH_XCB
+#if FORMS_HOST_WITH_XCB
 namespace {
 
 std::uint32_t AtomNamed(xcb_connection_t* connection, const char* name) {
@@ -33,7 +33,7 @@ std::uint32_t AtomNamed(xcb_connection_t* connection, const char* name) {
 
 BlockedCloseWatch::BlockedCloseWatch(std::function<bool(WId)> closeAsked)
     : closeAsked_(std::move(closeAsked)) {
-#if TUMBLEWICK_WITH_XCB
+#if FORMS_HOST_WITH_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
     protocolsAtom_ = AtomNamed(x11->connection(), "WM_PROTOCOLS");
@@ -43,7 +43,7 @@ BlockedCloseWatch::BlockedCloseWatch(std::function<bool(WId)> closeAsked)
 }
 
 bool BlockedCloseWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#if TUMBLEWICK_WITH_XCB
+#if FORMS_HOST_WITH_XCB
     if (eventType != QByteArrayLiteral("xcb_generic_event_t")) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;

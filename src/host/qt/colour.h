@@ -7,9 +7,6 @@
 
 namespace host::qt {
 
-// A colour with the top bit set names a desktop colour by its index; those
-// come out as the classic desktop's defaults so the field looks the same on
-// every theme.
 QColor ToQColor(Colour colour);
 
 }  // namespace host::qt

@@ -35,7 +35,7 @@ QtMessageHandler previousHandler = nullptr;
 // 2 points into a file in memory: kept if the display opens, dropped if not.
 int realStderr = -1;
 int caughtStderr = -1;
-const char* programName = "tumblewick";
+const char* programName = "";  // set by the guard
 std::vector<Held> held;
 
 std::string FirstLine(const QString& message) {

@@ -7,7 +7,7 @@
 // A platform that starts without a screen counts as a display that did not
 // open: the guard looks for one as it is released.
 //
-//   DisplayGuard guard("tumblewick");
+//   DisplayGuard guard(program.name.c_str());
 //   QApplication app(argc, argv);
 //   guard.Release();
 

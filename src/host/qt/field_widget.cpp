@@ -8,18 +8,17 @@
 
 #include "host/qt/colour.h"
 #include "host/qt/field_painter.h"
+#include "host/qt/frame_flags.h"
 #include "host/qt/geometry.h"
 
 namespace host::qt {
 
 FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
-    : QWidget(nullptr,
-              // A close button and the system menu, but the field can be
-              // neither minimised nor maximised.
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      form_(&form), events_(events) {
-    setFixedSize(InnerSizeOf(form));
+    : QWidget(nullptr, FrameFlagsOf(form)), form_(&form), events_(events) {
+    if (form.BorderStyle == Border::Sizable)
+        resize(InnerSizeOf(form));
+    else
+        setFixedSize(InnerSizeOf(form));
     // Black until the first paint, so the window never flashes the theme's grey.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The field's window: a fixed-size top-level widget that paints the loaded
+// The field's window: a top-level widget, framed as the design says, that paints the loaded
 // field and hands the player's keys and close requests to whoever listens.
 #include <QWidget>
 
@@ -32,7 +32,6 @@ public:
     // The field has been unloaded: from now on this window draws nothing of
     // it and passes nothing on, while it waits to be deleted.
     void Detach();
-    bool Attached() const { return form_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -164,11 +164,8 @@ Picture QtBackend::LoadPictureFile(const std::string& path, std::string* error) 
     return PictureShelf::FromFile(path, error);
 }
 
-Picture QtBackend::DesignPictureOf(DesignPicture which) {
-    Picture picture = pictures_.Design(which);
-    if (picture.IsEmpty() && which != DesignPicture::None)
-        Warn(std::string("tumblewick: the program was built without ") + PictureShelf::ResourceOf(which));
-    return picture;
+Picture QtBackend::LoadDesignPicture(std::string_view name, std::string* error) {
+    return pictures_.Design(name, error);
 }
 
 Single QtBackend::ScreenWidthTwips() {

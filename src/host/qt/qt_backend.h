@@ -27,19 +27,17 @@ public:
     QtBackend(const QtBackend&) = delete;
     QtBackend& operator=(const QtBackend&) = delete;
 
-    // The host whose field this backend shows and whose handlers it wakes.
-    void Attach(FormsHost& host) { host_ = &host; }
-
     // The window of the loaded field, or none.
     QWidget* FieldWindow() const { return window_; }
 
     // Backend
+    void Attach(FormsHost* host) override { host_ = host; }
     double MonotonicMs() const override;
     int ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override { return random_.Next(); }
     void ReseedFromClock() override;
     Picture LoadPictureFile(const std::string& path, std::string* error) override;
-    Picture DesignPictureOf(DesignPicture which) override;
+    Picture LoadDesignPicture(std::string_view name, std::string* error) override;
     Single ScreenWidthTwips() override;
     Single ScreenHeightTwips() override;
     std::string AppPath() override;

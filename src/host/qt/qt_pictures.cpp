@@ -22,23 +22,21 @@ Picture PictureFromImage(QImage image, std::string source) {
     return picture;
 }
 
-const char* PictureShelf::ResourceOf(DesignPicture which) {
-    switch (which) {
-    case DesignPicture::Man: return ":/pictures/man.bmp";
-    case DesignPicture::ClosedBin: return ":/pictures/closed_bin.bmp";
-    case DesignPicture::OpenBin: return ":/pictures/open_bin.bmp";
-    case DesignPicture::None: break;
-    }
-    return "";
+QString PictureShelf::ResourceOf(std::string_view name) {
+    return QString::fromLatin1(kResourceFolder) +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-Picture PictureShelf::Design(DesignPicture which) {
-    if (which == DesignPicture::None) return {};
-    if (auto found = read_.find(which); found != read_.end()) return found->second;
-    const char* resource = ResourceOf(which);
-    Picture picture = PictureFromImage(QImage(QString::fromLatin1(resource)), resource);
+Picture PictureShelf::Design(std::string_view name, std::string* error) {
+    if (auto found = read_.find(name); found != read_.end()) return found->second;
+    const QString resource = ResourceOf(name);
+    Picture picture = PictureFromImage(QImage(resource), resource.toStdString());
     // Not kept when it failed: an empty shelf slot would hide the fault.
-    if (!picture.IsEmpty()) read_.emplace(which, picture);
+    if (picture.IsEmpty()) {
+        if (error) *error = "no resource " + resource.toStdString();
+        return picture;
+    }
+    read_.emplace(std::string(name), picture);
     return picture;
 }
 

@@ -4,10 +4,10 @@
 // the ones the game reads from files while it runs.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 
-#include "host/design.h"
 #include "host/picture.h"
 
 namespace host::qt {
@@ -18,19 +18,21 @@ Picture PictureFromImage(QImage image, std::string source);
 
 class PictureShelf {
 public:
-    // The resource a design picture lives in; empty for None.
-    static const char* ResourceOf(DesignPicture which);
+    // A program carries the pictures of its design as Qt resources under
+    // this folder, each by the name its design gives it.
+    static constexpr char kResourceFolder[] = ":/pictures/";
+    static QString ResourceOf(std::string_view name);
 
     // Read from the program's resources the first time, shared afterwards.
-    // Empty if the program was built without it.
-    Picture Design(DesignPicture which);
+    // Empty, with *error set, if the program was built without it.
+    Picture Design(std::string_view name, std::string* error);
 
     // An empty picture, with *error set to a short reason, when the file
     // cannot be read.
     static Picture FromFile(const std::string& path, std::string* error);
 
 private:
-    std::map<DesignPicture, Picture> read_;
+    std::map<std::string, Picture, std::less<>> read_;
 };
 
 }  // namespace host::qt

@@ -2,9 +2,9 @@
 #include "host/sim/sim_backend.h"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
+
+#include "host/sim/bmp_header.h"
 
 namespace host::sim {
 
@@ -88,34 +88,20 @@ void SimBackend::ReseedFromClock() {
 // Reads just enough of a BMP to know it is one and how big it is.
 Picture SimBackend::LoadPictureFile(const std::string& path, std::string* error) {
     if (const auto known = pictureFiles_.find(path); known != pictureFiles_.end()) return known->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "no such file";
-        return {};
-    }
-    unsigned char header[30] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    auto le32 = [&](int at) {
-        std::int32_t v;
-        std::memcpy(&v, header + at, 4);
-        return v;
-    };
-    if (in.gcount() < 30 || header[0] != 'B' || header[1] != 'M' || le32(18) <= 0 || le32(22) == 0) {
-        if (error) *error = "not a readable bitmap";
-        return {};
-    }
-    const std::int32_t height = le32(22);
-    return pictureFiles_[path] = Picture{le32(18), height < 0 ? -height : height, path, nullptr};
+    const auto header = ReadBmpHeader(path, error);
+    if (!header) return {};
+    return pictureFiles_[path] = Picture{header->width, header->HeightPixels(), path, nullptr};
 }
 
-Picture SimBackend::DesignPictureOf(DesignPicture which) {
-    switch (which) {
-    case DesignPicture::Man: return {69, 110, "design:man", nullptr};
-    case DesignPicture::ClosedBin: return {69, 112, "design:closed", nullptr};
-    case DesignPicture::OpenBin: return {69, 55, "design:open", nullptr};
-    case DesignPicture::None: break;
-    }
-    return {};
+// The program's own pictures are the built files in the design picture
+// folder; the sim learns their sizes from them, once each. A design
+// picture's source is its name.
+Picture SimBackend::LoadDesignPicture(std::string_view name, std::string* error) {
+    for (const Picture& known : designPictures_)
+        if (known.source == name) return known;
+    const auto header = ReadBmpHeader(designPictureFolder + "/" + std::string(name), error);
+    if (!header) return {};
+    return designPictures_.emplace_back(Picture{header->width, header->HeightPixels(), std::string(name), nullptr});
 }
 
 }  // namespace host::sim

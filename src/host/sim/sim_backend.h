@@ -2,8 +2,8 @@
 #pragma once
 // A backend with no display: a virtual clock that the caller advances,
 // message boxes answered from a script (every box is logged), random draws
-// scripted or seeded, and picture files read for their size only (once each:
-// the files do not change under a running game).
+// scripted or seeded, and picture files, the program's own ones too, read
+// for their size only (once each: the files do not change under a running game).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,8 +28,8 @@ public:
 
     SimBackend();
 
-    // The host to drive; the sim keeps no other tie to it.
-    void Attach(FormsHost& host) { host_ = &host; }
+    // The host to drive (it attaches itself); the sim keeps no other tie to it.
+    void Attach(FormsHost* host) override { host_ = host; }
 
     // ---- the virtual clock ----
     // Runs every timer that falls due in the next `ms` of play, in order.
@@ -63,6 +63,9 @@ public:
     Single screenWidthTwips = 1920 * 15;
     Single screenHeightTwips = 1080 * 15;
     std::string appPath = ".";
+    // Where the program's own pictures are, as built files named as the
+    // design names them.
+    std::string designPictureFolder = ".";
     const std::vector<std::string>& Warnings() const { return warnings_; }
     int Loads() const { return loads_; }
     int Shows() const { return shows_; }
@@ -76,7 +79,7 @@ public:
     Single NextRandom() override;
     void ReseedFromClock() override;
     Picture LoadPictureFile(const std::string& path, std::string* error) override;
-    Picture DesignPictureOf(DesignPicture which) override;
+    Picture LoadDesignPicture(std::string_view name, std::string* error) override;
     Single ScreenWidthTwips() override { return screenWidthTwips; }
     Single ScreenHeightTwips() override { return screenHeightTwips; }
     std::string AppPath() override { return appPath; }
@@ -100,6 +103,7 @@ private:
     int reseeds_ = 0;
     std::vector<std::string> warnings_;
     std::unordered_map<std::string, Picture> pictureFiles_;
+    std::vector<Picture> designPictures_;  // a design has only a few
     int loads_ = 0;
     int shows_ = 0;
     int unloads_ = 0;

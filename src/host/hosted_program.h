@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one way to put a program on a backend: the backend, the host standing
+// on it and the program on the host, made and joined in that order, and
+// taken apart in the reverse one. The host attaches itself to the backend
+// as it is made, so nothing is left to wire by hand.
+//
+//   host::HostedProgram<host::qt::QtBackend, Program> app;
+//   app.Start();
+#include <utility>
+
+#include "host/forms_host.h"
+
+namespace host {
+
+template <class BackendType, class ProgramType>
+class HostedProgram {
+public:
+    // The arguments go to the backend.
+    template <class... BackendArgs>
+    explicit HostedProgram(BackendArgs&&... args) : backend(std::forward<BackendArgs>(args)...) {}
+    HostedProgram(const HostedProgram&) = delete;
+    HostedProgram& operator=(const HostedProgram&) = delete;
+
+    BackendType backend;
+    FormsHost host{backend};
+    ProgramType program{host};
+
+    // Loads and shows the program's start-up window.
+    void Start() { host.Start(program.Description()); }
+    // The same, with a description the caller has added to (the benchmark
+    // wraps the timers' handlers this way).
+    void Start(ProgramDescription description) { host.Start(std::move(description)); }
+};
+
+}  // namespace host
