@@ -34,7 +34,7 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    void oneLineAndStatusOne_data() {
+    void nothingToShowOnIsOneLineAndStatusOne_data() {
         // Environment changes: NAME=value sets, a bare NAME removes.
         QTest::addColumn<QStringList>("environment");
         const QString run = scratch_.filePath(QStringLiteral("run"));
@@ -49,7 +49,7 @@ private slots:
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR")};
     }
 
-    void oneLineAndStatusOne() {
+    void nothingToShowOnIsOneLineAndStatusOne() {
         QFETCH(QStringList, environment);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
