@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ QtMessageHandler previousHandler = nullptr;
 int realStderr = -1;
 int caughtStderr = -1;
 const char* programName = "";  // set by the guard
+std::mutex heldLock;  // Qt may say something from another thread meanwhile
 std::vector<Held> held;
 
 std::string FirstLine(const QString& message) {
@@ -63,6 +65,7 @@ int Rank(const Held& message) {
 }
 
 std::string Reason(const QString& lastWord) {
+    const std::lock_guard<std::mutex> lock(heldLock);
     const Held* best = nullptr;
     for (const Held& message : held)
         if (Rank(message) < 4 && (!best || Rank(message) < Rank(*best))) best = &message;
@@ -106,6 +109,7 @@ void FreeStderr(bool replay) {
 
 void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) CannotOpen(Reason(message));
+    const std::lock_guard<std::mutex> lock(heldLock);
     held.push_back({type, context.category ? context.category : "", message, FromThePlatform(context)});
 }
 
@@ -125,16 +129,20 @@ void DisplayGuard::Release() {
     standing_ = false;
     // Some platforms (linuxfb without a frame buffer) start up with no
     // screen at all and only fail, with an abort, once a window is made.
-    if (QCoreApplication::instance() && !QGuiApplication::primaryScreen())
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !QGuiApplication::primaryScreen())
         CannotOpen(Reason(QStringLiteral("no screen")));
     FreeStderr(true);
     qInstallMessageHandler(previousHandler);
-    for (const Held& message : held) {
+    std::vector<Held> said;
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        said.swap(held);
+    }
+    for (const Held& message : said) {
         if (message.fromThePlatform) continue;
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
         qt_message_output(message.type, context, message.message);
     }
-    held.clear();
 }
 
 }  // namespace host::qt
