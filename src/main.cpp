@@ -3,6 +3,9 @@
 // through Qt.
 #include <QApplication>
 
+#include <iostream>
+
+#include "command_line.h"
 #include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
@@ -10,6 +13,14 @@
 
 int main(int argc, char* argv[]) {
     host::qt::SecureStandardStreams();
+    if (auto answered = tumblewick::AnswerCommandLine(argc, argv, std::cout)) return *answered;
+
+    // The name is also the class in WM_CLASS, which the desktop entry names;
+    // the desktop file name ties the window to that entry on Wayland.
+    QApplication::setApplicationName(QString::fromLatin1(tumblewick::Program::kName));
+    QApplication::setApplicationVersion(QStringLiteral(TUMBLEWICK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TUMBLEWICK_APP_ID));
+
     host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     guard.Release();

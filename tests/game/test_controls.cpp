@@ -168,6 +168,46 @@ private slots:
         QCOMPARE(g.f().imgBarrel.Top, 3870.0f);  // the drop goes on from his height
         QVERIFY(!g.f().tmrfall.Enabled);
     }
+
+    void everyPauseRestartsTheCountdownFromItsOk_data() {
+        QTest::addColumn<double>("firstPauseAt");  // play time after the load
+        QTest::addColumn<double>("firstWait");     // the player over the first box
+        QTest::addColumn<double>("between");       // play from the first OK to the second pause
+        QTest::addColumn<double>("secondWait");
+        QTest::newRow("both before the reveal") << 3000.0 << 1000.0 << 4000.0 << 2000.0;
+        QTest::newRow("the second a millisecond before the first countdown ends") << 100.0 << 0.0 << 4999.0 << 0.0;
+        QTest::newRow("long waits, short play between") << 4900.0 << 12'000.0 << 100.0 << 7000.0;
+        QTest::newRow("the second during the drop") << 2000.0 << 3000.0 << 5250.0 << 1500.0;
+    }
+    void everyPauseRestartsTheCountdownFromItsOk() {
+        QFETCH(double, firstPauseAt);
+        QFETCH(double, firstWait);
+        QFETCH(double, between);
+        QFETCH(double, secondWait);
+        SimGame g;
+        g.AnswerEveryBox(host::kAnswerOk);
+        g.Start();
+        g.sim.Advance(firstPauseAt);
+        g.sim.boxWaitMs = firstWait;
+        g.Type('p');
+        g.sim.Advance(between);
+        QVERIFY2(g.field() && g.sim.Loads() == 1, "the round ended before the second pause");
+        g.sim.boxWaitMs = secondWait;
+        const double beforeSecond = g.sim.NowMs();
+        g.Type('p');
+        QCOMPARE(g.sim.Boxes().size(), size_t(2));
+        QCOMPARE(g.sim.NowMs(), beforeSecond + secondWait);
+        // The reveal is what switches the drop on; it comes 5000 ms after
+        // the second OK, not a moment before.
+        g.sim.Advance(4999);
+        QVERIFY2(g.field() && g.sim.Loads() == 1, "the round ended before the reveal");
+        QVERIFY(g.f().tmrShow.Enabled);
+        QVERIFY(!g.f().tmrEnd.Enabled);
+        g.sim.Advance(1);
+        QVERIFY(!g.f().tmrShow.Enabled);
+        QVERIFY(g.f().tmrEnd.Enabled);
+        QVERIFY(g.f().imgTrash1.Visible);
+    }
 };
 
 QTEST_APPLESS_MAIN(Controls)

@@ -240,6 +240,33 @@ private slots:
         QCOMPARE(g.sim.Warnings().size(), size_t(1));
         QVERIFY(g.sim.Warnings()[0].find(g.pictures.file(tumblewick::pictures::dancing)) != std::string::npos);
     }
+
+    // The lost round reads dancing2.bmp before it asks to play again, and
+    // dancing.bmp before it touches the man, which loads the next field,
+    // whose setup may say the lives are gone.
+    void aMissingPictureIsReportedWhereItIsRead_data() {
+        QTest::addColumn<QString>("missing");
+        // Warnings given by the time each box came: "You lost.  Play again?",
+        // "You lost all your lives.", "Level 1.  Ready?".
+        QTest::addColumn<QList<int>>("warningsByBox");
+        QTest::newRow("dancing2.bmp") << "dancing2.bmp" << QList<int>{1, 1, 1};
+        QTest::newRow("dancing.bmp") << "dancing.bmp" << QList<int>{0, 1, 1};
+    }
+    void aMissingPictureIsReportedWhereItIsRead() {
+        QFETCH(QString, missing);
+        QFETCH(QList<int>, warningsByBox);
+        Game g;  // level 1, one life: losing it shows the box
+        QVERIFY(QFile::remove(g.pictures.folder() + "/" + missing));
+        QList<int> warningsSeen;
+        g.sim.onBox = [&](const host::MessageBoxRequest&) { warningsSeen << int(g.sim.Warnings().size()); };
+        g.sim.ScriptAnswers({host::kAnswerYes, host::kAnswerOk, host::kAnswerYes});
+        g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);
+        g.PlayToLanding();
+        QCOMPARE(BoxesShown(g), (std::vector<Box>{kLost, kNoLives, LevelQuestion(1)}));
+        QCOMPARE(warningsSeen, warningsByBox);
+        QCOMPARE(g.sim.Warnings().size(), size_t(1));
+        QVERIFY(g.sim.Warnings()[0].find(g.pictures.file(qPrintable(missing))) != std::string::npos);
+    }
 };
 
 QTEST_APPLESS_MAIN(Descent)

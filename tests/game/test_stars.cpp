@@ -59,6 +59,31 @@ private slots:
         // Rejected draws cost about 10.5 draws a tick.
         QVERIFY(g.sim.DrawsTaken() >= 490u);
     }
+
+    void aFieldAtLeast7499HighThrowsNoDrawAway_data() {
+        QTest::addColumn<float>("scaleHeight");
+        QTest::addColumn<float>("top");          // star 0 after the highest draw there is, 7499
+        QTest::addColumn<unsigned>("drawsTaken");
+        QTest::newRow("7499 high: 7499 stays") << 7499.0f << 7499.0f << 10u;
+        QTest::newRow("9000 high: 7499 stays") << 9000.0f << 7499.0f << 10u;
+        QTest::newRow("7498 high: 7499 is drawn again") << 7498.0f << 0.0f << 11u;
+    }
+    void aFieldAtLeast7499HighThrowsNoDrawAway() {
+        QFETCH(float, scaleHeight);
+        QFETCH(float, top);
+        QFETCH(unsigned, drawsTaken);
+        SimGame g;
+        g.Start();
+        g.edit().ScaleHeight = scaleHeight;  // the test reads the field, not the design
+        g.sim.Advance(99);
+        QCOMPARE(std::floor(double(0.99999994f) * 7500.0), 7499.0);
+        g.sim.ScriptDraws({0.99999994f});
+        for (int k = 0; k < 10; ++k) g.sim.ScriptDraws({0.0f});
+        const auto before = g.sim.DrawsTaken();
+        g.sim.Advance(1);
+        QCOMPARE(g.f().shpStar[0].Top, top);
+        QCOMPARE(g.sim.DrawsTaken() - before, std::uint64_t(drawsTaken));
+    }
 };
 
 QTEST_APPLESS_MAIN(Stars)

@@ -263,6 +263,10 @@ void PictureTest::regions_data() {
     QTest::newRow("man: it reaches column 8") << "man" << Cells(8, 50, 8, 58) << kArm << Expect::Some;
     QTest::newRow("man: no arm below the hand") << "man" << Cells(0, 59, 68, 109) << kArm << Expect::None;
     QTest::newRow("man: white trousers") << "man" << Cells(8, 47, 61, 95) << white << Expect::EachRow;
+    // Plain white: beside the shirt's hem and the hanging arm, nothing but
+    // white and the background in the trousers' rows.
+    QTest::newRow("man: the trousers are pure white")
+        << "man" << Cells(0, 47, 68, 95) << (Colours{kBackground, kWhite} + kShirt + kArm) << Expect::All;
     QTest::newRow("man: legs apart") << "man" << Cells(32, 65, 36, 109) << background << Expect::All;
     QTest::newRow("man: white shoes") << "man" << Cells(8, 97, 61, 106) << white << Expect::EachRow;
     QTest::newRow("man: toes out to the left") << "man" << Cells(8, 97, 15, 106) << white << Expect::Some;
@@ -415,19 +419,25 @@ void PictureTest::manNamedColours() {
     QVERIFY(ColourCounts(image).value(colour) > 0);
 }
 
-// The background covers the most, then the white trousers and shoes, then the red shirt.
+// The colours the man is described by are his most common ones, and they
+// cover less and less area in the order they are named: the background,
+// white, red, the four skin tones, the three dark greys, the three browns.
 void PictureTest::manColoursByArea() {
     const QImage image = LoadPicture(QStringLiteral("man"));
     QVERIFY(!image.isNull());
     QHash<QRgb, int> counts = ColourCounts(image);
-    const int background = counts.take(kBackground);
-    const int white = counts.take(kWhite);
-    const int red = counts.take(kRed);
-    int otherwise = 0;
-    for (int n : std::as_const(counts)) otherwise = std::max(otherwise, n);
-    QVERIFY2(background > white, qPrintable(QStringLiteral("%1 %2").arg(background).arg(white)));
-    QVERIFY2(white > red, qPrintable(QStringLiteral("%1 %2").arg(white).arg(red)));
-    QVERIFY2(red > otherwise, qPrintable(QStringLiteral("%1 %2").arg(red).arg(otherwise)));
+    const QList<QRgb> named = QList<QRgb>{kBackground, kWhite, kRed} + kSkin + kHair +
+                              QList<QRgb>{qRgb(148, 76, 28), qRgb(140, 76, 20), qRgb(108, 36, 4)};
+    QList<int> areas;
+    for (QRgb c : named) areas << counts.take(c);
+    for (int i = 0; i + 1 < named.size(); ++i)
+        QVERIFY2(areas[i] > areas[i + 1], qPrintable(QStringLiteral("%1 covers %2 pixels, %3 covers %4")
+                                                         .arg(Describe(named[i])).arg(areas[i])
+                                                         .arg(Describe(named[i + 1])).arg(areas[i + 1])));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        QVERIFY2(it.value() < areas.last(), qPrintable(QStringLiteral("%1 covers %2 pixels, more than the last named, %3, with %4")
+                                                           .arg(Describe(it.key())).arg(it.value())
+                                                           .arg(Describe(named.last())).arg(areas.last())));
 }
 
 void PictureTest::manBackgroundIsOpaqueNearBlack() {

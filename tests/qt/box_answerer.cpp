@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "box_answerer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -50,6 +51,8 @@ SeenBox Look(QMessageBox& box) {
     seen.parent = box.parentWidget();
     seen.background = box.palette().color(QPalette::Window);
     seen.textColour = box.palette().color(QPalette::WindowText);
+    for (QAbstractButton* button : box.buttons())
+        if (!button->icon().isNull()) seen.buttonsWithPictures << button->text();
     return seen;
 }
 
@@ -78,7 +81,7 @@ void Player::LookAround() {
         const auto button = answer(boxes.back(), *box);
         const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
         QTimer::singleShot(0, box, [box, isDefault] {
-            QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_N);
         });
         return;
     }

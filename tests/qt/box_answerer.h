@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace testing {
@@ -26,6 +27,7 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     QColor background, textColour;
+    QStringList buttonsWithPictures;  // the texts of the buttons that carry an icon
 };
 
 SeenBox Look(QMessageBox& box);
@@ -46,7 +48,7 @@ std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer,
 
 // Plays from inside the event loop: every few milliseconds it answers a
 // waiting box it has not answered yet, with the key that picks the button
-// `answer` chose (Enter for the default button, Escape for the other), or
+// `answer` chose (Enter for the default button, N for the other: No), or
 // else calls `watchField`.
 class Player {
 public:

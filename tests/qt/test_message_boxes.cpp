@@ -3,7 +3,10 @@
 // answers them, and what stands behind them while they wait.
 #include <QApplication>
 #include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include "box_answerer.h"
@@ -18,18 +21,42 @@ using testing::WhenBoxWaits;
 
 namespace {
 
-enum class Reply { Enter, Return, Escape, CloseBox, ClickYes, ClickNo };
+constexpr int kStillWaiting = -1;
+
+enum class Reply { Enter, Return, Space, TabThenSpace, KeyY, KeyN, AltY, AltN, Escape, CloseBox, ClickYes, ClickNo };
 
 void Give(QMessageBox& box, Reply reply) {
     switch (reply) {
     case Reply::Enter: QTest::keyClick(&box, Qt::Key_Enter); break;
     case Reply::Return: QTest::keyClick(&box, Qt::Key_Return); break;
-    case Reply::Escape: QTest::keyClick(&box, Qt::Key_Escape); break;
+    // Keys go where a player's would: to the button that has the focus.
+    case Reply::Space: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); break;
+    case Reply::TabThenSpace:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        break;
+    case Reply::KeyY: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y); break;
+    case Reply::KeyN: QTest::keyClick(QApplication::focusWidget(), Qt::Key_N); break;
+    case Reply::AltY: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier); break;
+    case Reply::AltN: QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier); break;
+    case Reply::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
     case Reply::CloseBox: box.close(); break;
     case Reply::ClickYes: QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); break;
     case Reply::ClickNo: QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); break;
     }
 }
+
+// A style that asks for pictures on dialog buttons, as the generic Linux
+// desktop theme does (a green tick on OK, green and red dots on Yes and No).
+class IconsOnButtons final : public QProxyStyle {
+public:
+    IconsOnButtons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 }  // namespace
 
@@ -59,6 +86,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QMessageBox::StandardButtons, offered);
         QFETCH(QMessageBox::StandardButton, byDefault);
+        QApplication::setStyle(new IconsOnButtons);
+        {
+            // The style really would put pictures on them.
+            QDialogButtonBox plain(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No);
+            for (QAbstractButton* button : plain.buttons()) QVERIFY(!button->icon().isNull());
+        }
         Rig rig;
         rig.Start(nullptr);
         SeenBox seen;
@@ -75,6 +108,7 @@ private slots:
         QCOMPARE(seen.defaultButton, byDefault);
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QVERIFY(seen.iconPixmapEmpty);
+        QCOMPARE(seen.buttonsWithPictures, QStringList());
         QCOMPARE(seen.modality, Qt::ApplicationModal);
     }
 
@@ -93,16 +127,23 @@ private slots:
     void howThePlayerAnswers_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<Reply>("reply");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("answer");  // kStillWaiting: the reply left the box up
         QTest::newRow("OK: Enter") << host::kOkOnly << Reply::Enter << host::kAnswerOk;
+        QTest::newRow("OK: Space") << host::kOkOnly << Reply::Space << host::kAnswerOk;
         QTest::newRow("OK: Escape") << host::kOkOnly << Reply::Escape << host::kAnswerOk;
         QTest::newRow("OK: closed") << host::kOkOnly << Reply::CloseBox << host::kAnswerOk;
         QTest::newRow("Yes/No: Enter takes Yes") << host::kYesNo << Reply::Enter << host::kAnswerYes;
         QTest::newRow("Yes/No: Return takes Yes") << host::kYesNo << Reply::Return << host::kAnswerYes;
-        QTest::newRow("Yes/No: Escape is No") << host::kYesNo << Reply::Escape << host::kAnswerNo;
-        QTest::newRow("Yes/No: closed is No") << host::kYesNo << Reply::CloseBox << host::kAnswerNo;
+        QTest::newRow("Yes/No: Space takes Yes") << host::kYesNo << Reply::Space << host::kAnswerYes;
+        QTest::newRow("Yes/No: Tab, Space takes No") << host::kYesNo << Reply::TabThenSpace << host::kAnswerNo;
+        QTest::newRow("Yes/No: Y") << host::kYesNo << Reply::KeyY << host::kAnswerYes;
+        QTest::newRow("Yes/No: N") << host::kYesNo << Reply::KeyN << host::kAnswerNo;
+        QTest::newRow("Yes/No: Alt+Y") << host::kYesNo << Reply::AltY << host::kAnswerYes;
+        QTest::newRow("Yes/No: Alt+N") << host::kYesNo << Reply::AltN << host::kAnswerNo;
         QTest::newRow("Yes/No: Yes clicked") << host::kYesNo << Reply::ClickYes << host::kAnswerYes;
         QTest::newRow("Yes/No: No clicked") << host::kYesNo << Reply::ClickNo << host::kAnswerNo;
+        QTest::newRow("Yes/No: Escape does nothing") << host::kYesNo << Reply::Escape << kStillWaiting;
+        QTest::newRow("Yes/No: closing does nothing") << host::kYesNo << Reply::CloseBox << kStillWaiting;
     }
     void howThePlayerAnswers() {
         QFETCH(int, buttons);
@@ -110,12 +151,50 @@ private slots:
         QFETCH(int, answer);
         Rig rig;
         rig.Start(nullptr);
-        auto watch = WhenBoxWaits([&](QMessageBox& box) { Give(box, reply); });
+        bool waitedOn = false;
+        auto watch = WhenBoxWaits([&](QMessageBox& box) {
+            Give(box, reply);
+            if (answer != kStillWaiting) return;
+            // Escape and close act at once when they act at all; the box
+            // still up with nothing clicked means it is still waiting.
+            waitedOn = box.isVisible() && !box.clickedButton();
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        });
         const int got = rig.backend.ShowMessageBox({"Play again?", buttons, "Tumblewick!"});
         QVERIFY(watch->seen);
         QVERIFY2(!watch->rescued, "the reply did not close the box");
-        QCOMPARE(got, answer);
+        if (answer == kStillWaiting) {
+            QVERIFY2(waitedOn, "the box was answered without Yes or No");
+            QCOMPARE(got, host::kAnswerNo);  // from the click that followed
+        } else {
+            QCOMPARE(got, answer);
+        }
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void aQuestionHasNoCloseButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("OK only") << host::kOkOnly << true;
+        QTest::newRow("Yes or No") << host::kYesNo << false;
+    }
+    void aQuestionHasNoCloseButton() {
+        QFETCH(int, buttons);
+        QFETCH(bool, closeButton);
+        Rig rig;
+        rig.Start(nullptr);
+        Qt::WindowFlags flags;
+        auto watch = WhenBoxWaits([&](QMessageBox& box) {
+            flags = box.windowFlags();
+            box.reject();
+        });
+        rig.backend.ShowMessageBox({"Ready?", buttons, "Tumblewick!"});
+        QVERIFY(watch->seen);
+        QVERIFY(flags.testFlag(Qt::Dialog));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        // Without CustomizeWindowHint Qt would put the close button back.
+        QCOMPARE(flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowCloseButtonHint),
+                 !closeButton);
     }
 
     void standsInFrontOfAVisibleFieldOnly_data() {
@@ -174,12 +253,18 @@ private slots:
         QCOMPARE(behindTheBox, qRgb(255, 0, 0));
     }
 
+    void closingTheFieldTakesTheBoxDown_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("OK only") << host::kOkOnly;
+        QTest::newRow("Yes or No") << host::kYesNo;
+    }
     void closingTheFieldTakesTheBoxDown() {
+        QFETCH(int, buttons);
         Rig rig;
         bool afterTheBox = false;
         host::ProgramDescription program;
         program.keyDown = [&](host::Integer, host::Integer) {
-            rig.host.MsgBox("Play again?", host::kYesNo, "Tumblewick!");
+            rig.host.MsgBox("Play again?", buttons, "Tumblewick!");
             afterTheBox = true;
         };
         rig.Start(nullptr, std::move(program));

@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("the close button") << QStringLiteral("close button");
         QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
         QTest::newRow("the close button while paused") << QStringLiteral("close button, paused");
+        QTest::newRow("the close button while a question waits") << QStringLiteral("close button, question");
     }
 
     void endsCleanly() {
@@ -67,12 +68,12 @@ private slots:
             QVERIFY2(level, qPrintable(error));
             QCOMPARE(level->title, QStringLiteral("Tumblewick!"));
             QVERIFY2(!with.field, "the field stayed up behind the question about the next level");
-            QVERIFY2(game.Answer(*level, QStringLiteral("Escape"), &error), qPrintable(error));
+            QVERIFY2(game.Answer(*level, QStringLiteral("n"), &error), qPrintable(error));
         } else if (way == QStringLiteral("loss, then No")) {
             WindowInfo lost;
             QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
             QCOMPARE(lost.title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(game.Answer(lost, QStringLiteral("Escape"), &error), qPrintable(error));
+            QVERIFY2(game.Answer(lost, QStringLiteral("n"), &error), qPrintable(error));
             // At most the word that the lives are gone comes first; no round
             // follows.
             for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
@@ -90,6 +91,11 @@ private slots:
         } else if (way == QStringLiteral("close button, paused")) {
             QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
             QVERIFY2(game.WaitForBox(5000, &error), qPrintable(error));
+            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+        } else if (way == QStringLiteral("close button, question")) {
+            // A Yes/No box cannot be closed itself, but the field behind it can.
+            WindowInfo lost;
+            QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
             QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
         } else {
             QFAIL(qPrintable(QStringLiteral("no such way out: ") + way));

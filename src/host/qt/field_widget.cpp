@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "host/qt/colour.h"
+#include "host/qt/field_accessible.h"
 #include "host/qt/field_painter.h"
 #include "host/qt/frame_flags.h"
 #include "host/qt/geometry.h"
@@ -26,6 +27,7 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    ExposeFieldsToAssistiveTech();
     FollowCaption();
 }
 

@@ -32,6 +32,8 @@ public:
     // The field has been unloaded: from now on this window draws nothing of
     // it and passes nothing on, while it waits to be deleted.
     void Detach();
+    // The field it shows, or none once detached.
+    const Form* Field() const { return form_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

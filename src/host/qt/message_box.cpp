@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/message_box.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+
+#include "host/qt/answer_by_button.h"
 
 namespace host::qt {
 
@@ -35,11 +38,16 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
         yes = box.addButton(QMessageBox::Yes);
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
-        box.setEscapeButton(no);
+        AnswerOnlyByButton(box);
+        // The desktop's theme may dress Yes and No in green and red; the
+        // game's boxes carry words only.
+        yes->setIcon(QIcon());
+        no->setIcon(QIcon());
     } else {
         QPushButton* ok = box.addButton(QMessageBox::Ok);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
+        ok->setIcon(QIcon());
     }
 
     open = &box;

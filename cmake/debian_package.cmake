@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: MIT
+# The Debian package, made by CPack (`cmake --workflow --preset package`):
+# tumblewick_<version>_<arch>.deb in section games, with its Depends worked
+# out by dpkg-shlibdeps from what the binary links, a stripped binary, and
+# the copyright and changelog Debian wants under /usr/share/doc/tumblewick.
+# The version is the project's own, with no Debian revision: the package is
+# native, made by the game's developers from the game's tree, so its
+# changelog goes by the native name, changelog.gz.
+
+set(TUMBLEWICK_MAINTAINER "The Tumblewick developers <tumblewick@users.noreply.github.com>")
+# The changelog's date, in the form Debian's changelog wants.
+set(TUMBLEWICK_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 00:00:00 +0000")
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tumblewick)
+set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${changelog} @ONLY)
+add_custom_command(
+  OUTPUT ${changelog}.gz
+  COMMAND gzip -9 -n -f -k ${changelog}
+  DEPENDS ${changelog}
+  COMMENT "Packing the Debian changelog"
+  VERBATIM)
+add_custom_target(tumblewick_package_docs ALL DEPENDS ${changelog}.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}.gz DESTINATION ${doc_dir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tumblewick)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${TUMBLEWICK_MAINTAINER}")
+set(CPACK_PACKAGE_VENDOR "The Tumblewick developers")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its window-system plugins at run time, so shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/tumblewick/tumblewick")
+# The summary is the synopsis line; CPack indents the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tumblewick is a small arcade game in one window. A man falls through
+twinkling stars; five seconds into a round three bins appear at the
+bottom, one open and two closed. Steer him between the three lanes with
+the Left and Right arrow keys: landing in the open bin wins the round and
+goes up a level, each a little faster, up to level 10; landing on a closed
+bin costs a life. P pauses.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "steer a falling man into the open bin")
+include(CPack)
