@@ -10,6 +10,7 @@
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
 #include "host/qt/standard_streams.h"
+#include "host/qt/whole_scale.h"
 
 int main(int argc, char* argv[]) {
     host::qt::SecureStandardStreams();
@@ -21,9 +22,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TUMBLEWICK_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUMBLEWICK_APP_ID));
 
+    host::qt::KeepScaleWhole(tumblewick::Program::kName);
     host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     guard.Release();
+    if (!host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) return 1;
 
     tumblewick::Game<host::qt::QtBackend> game;
     game.Start();

@@ -14,6 +14,7 @@
 #include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/whole_scale.h"
 #include "probe/probe_application.h"
 
 namespace {
@@ -43,9 +44,11 @@ void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
 
 int main(int argc, char* argv[]) {
     const bench::ProbeOptions options = bench::ParseProbeOptions(argc, argv);
+    host::qt::KeepScaleWhole(tumblewick::Program::kName);
     host::qt::DisplayGuard guard(tumblewick::Program::kName);
     bench::ProbeApplication app(argc, argv, options);
     guard.Release();
+    if (!host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) return 1;
 
     tumblewick::Game<host::qt::QtBackend> game;
     host::FormsHost& host = game.host;

@@ -1,73 +1,77 @@
 // SPDX-License-Identifier: MIT
-// At QT_SCALE_FACTOR=2 the window is twice the size and stays crisp: every
-// pixel of a picture is a 2 x 2 block of one colour.
+// The game scales only by whole numbers, the one nearest the desktop's
+// (halves up): at every factor the desktop or the person asks for, the
+// window is 312n x 475n and stays crisp, every pixel of a picture an n x n
+// block of one colour.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/desk_settings.h"
+#include "harness/scaled_field.h"
 
 using namespace x11test;
-namespace L = x11test::layout;
 
 class ScaleTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    // Tall enough for the field at 3x with its frame, and no bigger: each
+    // look at the screen reads all of it.
+    XSession session_{Desk{QSize(1000, 1500)}};
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const QStringList missing = XSession::MissingTools({QStringLiteral("xrdb")});
+        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        X11_START_SESSION(session_, pictures_);
+    }
 
-    void twiceTheSizeAndCrisp() {
-        constexpr int s = 2;
-        StartedGame g;
+    void wholeAndCrisp_data() {
+        QTest::addColumn<int>("dpi");           // the desktop's Xft.dpi
+        QTest::addColumn<QStringList>("env");   // what the person sets
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("bins");         // also wait for the bins
+        const QStringList none;
+        QTest::newRow("Xft.dpi 96") << 96 << none << 1 << false;
+        QTest::newRow("Xft.dpi 120 (1.25x)") << 120 << none << 1 << false;
+        QTest::newRow("Xft.dpi 144 (1.5x)") << 144 << none << 2 << false;
+        QTest::newRow("Xft.dpi 168 (1.75x)") << 168 << none << 2 << false;
+        QTest::newRow("Xft.dpi 192 (2x)") << 192 << none << 2 << false;
+        QTest::newRow("QT_SCALE_FACTOR=2") << 96 << QStringList{"QT_SCALE_FACTOR=2"} << 2 << true;
+        QTest::newRow("QT_SCALE_FACTOR=1.5") << 96 << QStringList{"QT_SCALE_FACTOR=1.5"} << 2 << false;
+        QTest::newRow("QT_SCALE_FACTOR=1.25") << 96 << QStringList{"QT_SCALE_FACTOR=1.25"} << 1 << false;
+        QTest::newRow("QT_SCALE_FACTOR=3") << 96 << QStringList{"QT_SCALE_FACTOR=3"} << 3 << false;
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS=1.5") << 96 << QStringList{"QT_SCREEN_SCALE_FACTORS=1.5"} << 2 << false;
+        QTest::newRow("Xft.dpi 144, rounding policy PassThrough")
+            << 144 << QStringList{"QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough"} << 2 << false;
+        QTest::newRow("Xft.dpi 120 and QT_SCALE_FACTOR=2") << 120 << QStringList{"QT_SCALE_FACTOR=2"} << 2 << false;
+    }
+
+    void wholeAndCrisp() {
+        QFETCH(int, dpi);
+        QFETCH(QStringList, env);
+        QFETCH(int, scale);
+        QFETCH(bool, bins);
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {QStringLiteral("QT_SCALE_FACTOR=2")}, nullptr, s),
-                 qPrintable(error));
+        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
+
+        StartedGame g;
+        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, env, nullptr, scale), qPrintable(error));
         const WindowInfo& w = g.field;
         QCOMPARE(w.title, QStringLiteral("Tumblewick!"));
-        QCOMPARE(w.inner.size(), QSize(L::kWidth * s, L::kHeight * s));
-        QVERIFY2(w.minSize && w.maxSize && *w.minSize == w.inner.size() && *w.maxSize == w.inner.size(),
-                 qPrintable(QStringLiteral("not a fixed size:\n") + w.xprop));
-        QVERIFY2(Centred(w, session_.ScreenSize(), &error, s), qPrintable(error));
+        QVERIFY2(FieldAtScale(session_, w, scale, &error), qPrintable(error));
 
-        // The man, each of his pixels a block of four.
-        const QPoint manAt(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
         FieldShot shot;
-        int compared = 0;
-        const bool man = WaitForShot(
-            session_, w,
-            [&](const FieldShot& f) { return Mismatches(f.field, pictures_.man, manAt, {}, s, &compared) == 0; }, 10000,
-            &shot, &error);
-        const QString saved = SaveForLater(shot.field, QStringLiteral("scale-man"));
-        QVERIFY2(man, qPrintable(QStringLiteral("the man is not drawn in 2 x 2 blocks at (%1,%2); see %3")
-                                     .arg(manAt.x()).arg(manAt.y()).arg(saved)));
-        QCOMPARE(compared, pictures_.man.width() * pictures_.man.height());
-
-        // The stars keep to their columns, twice as wide.
-        const QRect manBox(manAt, pictures_.man.size() * s);
-        const QRect label(L::kLabel.topLeft() * s, L::kLabel.size() * s);
-        int stray = 0, starPixels = 0;
-        for (int y = 0; y < shot.field.height(); ++y)
-            for (int x = 0; x < shot.field.width(); ++x) {
-                if (manBox.contains(x, y) || label.contains(x, y) || qGray(shot.field.pixel(x, y)) < 128) continue;
-                bool inColumn = false;
-                for (int left : L::kStarLeft) inColumn |= x >= left * s && x < (left + L::kStarSide) * s;
-                (inColumn ? starPixels : stray) += 1;
-            }
-        QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 light pixels outside the star columns; see %2").arg(stray).arg(saved)));
-        QVERIFY2(starPixels >= 6 * 49 * s * s, qPrintable(QStringLiteral("only %1 star pixels").arg(starPixels)));
-
-        // The bins, when they come, in blocks of four as well.
-        FieldShot reveal;
-        Bins bins;
-        QVERIFY2(WaitForShot(session_, w,
-                             [&](const FieldShot& f) {
-                                 bins = ReadBins(f.field, pictures_, {QRect(0, 0, f.field.width(), 344 * s - 1)}, s);
-                                 return bins.Dealt();
-                             },
-                             12000, &reveal, &error),
-                 qPrintable(QStringLiteral("no bins in 2 x 2 blocks: ") + bins.describe() + QStringLiteral("; see ") +
-                            SaveForLater(reveal.field, QStringLiteral("scale-bins"))));
+        QVERIFY2(ManInBlocks(session_, pictures_, w, scale, &shot, &error), qPrintable(error));
+        QVERIFY2(StarsInScaledColumns(shot, pictures_, scale, &error), qPrintable(error));
+        if (bins)
+            QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error),
+                     qPrintable(error + (g.game->Running() ? QStringLiteral("; the game runs")
+                                                           : QStringLiteral("; the game ended (%1%2): %3")
+                                                                 .arg(g.game->ExitCode())
+                                                                 .arg(g.game->Crashed() ? QStringLiteral(", crashed") : QString())
+                                                                 .arg(QString::fromUtf8(g.game->Stderr())))));
+        // Rounding the factor is no news: nothing said about it.
+        QCOMPARE(QString::fromUtf8(g.game->Stderr()), QString());
     }
 };
 

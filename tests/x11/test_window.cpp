@@ -1,38 +1,65 @@
 // SPDX-License-Identifier: MIT
 // The window as the window system and the screen show it at start-up: its
-// title, size, place and frame, and the field pixel for pixel.
+// title, size, place and frame, and the field pixel for pixel; under
+// openbox, and under icewm, which draws the frame the window's Motif hints
+// ask for.
 #include <QtTest>
 
 #include "harness/fixture.h"
+#include "harness/title_bar.h"
 
 using namespace x11test;
 namespace L = x11test::layout;
+
+Q_DECLARE_METATYPE(x11test::XSession*)
 
 class WindowTest : public QObject {
     Q_OBJECT
 
     XSession session_;
+    XSession icewm_{Desk{QSize(1280, 1024), QStringLiteral("icewm")}};
     Pictures pictures_;
     InstalledCopy installed_;
 
 private slots:
     void initTestCase() {
+        const QStringList missing = XSession::MissingTools({QStringLiteral("icewm"), QStringLiteral("xmessage")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
         X11_START_SESSION(session_, pictures_);
+        X11_START_SESSION(icewm_, pictures_);
         QString error;
         QVERIFY2(installed_.Install(&error), qPrintable(error));
     }
 
     void asDesigned_data() {
         QTest::addColumn<QString>("program");
-        QTest::newRow("built") << BuiltProgram();
-        QTest::newRow("installed") << installed_.Program();
+        QTest::addColumn<XSession*>("desk");
+        // What the window manager must not offer. openbox offers minimising
+        // to every normal window whatever it asks, and reads resizing from
+        // the size hints; icewm goes by the Motif hints, which Qt always
+        // writes with resizing in, and keeps to the fixed size regardless
+        // (the resize attempt below).
+        QTest::addColumn<QStringList>("notOffered");
+        // openbox refuses another program's request to resize the window;
+        // icewm grants it, and the window puts itself back.
+        QTest::addColumn<bool>("wmKeepsSize");
+        const QStringList openbox{"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"};
+        QTest::newRow("built") << BuiltProgram() << &session_ << openbox << true;
+        QTest::newRow("installed") << installed_.Program() << &session_ << openbox << true;
+        QTest::newRow("built, icewm") << BuiltProgram() << &icewm_ << QStringList{"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+                                      << false;
     }
 
     void asDesigned() {
         QFETCH(QString, program);
+        QFETCH(XSession*, desk);
+        QFETCH(QStringList, notOffered);
+        QFETCH(bool, wmKeepsSize);
         StartedGame g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, program, &g, &error), qPrintable(error));
+        QVERIFY2(StartGame(*desk, pictures_, program, &g, &error), qPrintable(error));
         const WindowInfo& w = g.field;
         const FieldShot& shot = g.first;
         const QString saved = SaveForLater(shot.field, QStringLiteral("window-%1").arg(QTest::currentDataTag()));
@@ -43,31 +70,36 @@ private slots:
         QCOMPARE(w.inner.size(), QSize(L::kWidth, L::kHeight));
         QVERIFY2(!w.frame.isNull(), qPrintable(QStringLiteral("no frame extents from the window manager:\n") + w.xprop));
         QVERIFY2(w.frame.top() > w.frame.bottom(), "the frame has no title bar above the window");
-        QVERIFY2(Centred(w, session_.ScreenSize(), &error), qPrintable(error));
+        QVERIFY2(Centred(w, desk->ScreenSize(), &error), qPrintable(error));
 
         // A fixed size, and a close button only.
         QVERIFY2(w.minSize && w.maxSize, qPrintable(QStringLiteral("no minimum and maximum size:\n") + w.xprop));
         QCOMPARE(*w.minSize, QSize(L::kWidth, L::kHeight));
         QCOMPARE(*w.maxSize, QSize(L::kWidth, L::kHeight));
         // Asked to grow, it keeps its size.
-        QVERIFY2(session_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(w.id),
+        QVERIFY2(desk->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(w.id),
                                                           QStringLiteral("400"), QStringLiteral("600")}).ok(),
                  "xdotool windowsize failed");
-        const bool resized = WaitFor(
-            [&] {
-                const auto now = session_.Describe(w.id);
-                return !now || now->inner.size() != w.inner.size();
-            },
-            500);
-        QVERIFY2(!resized, "the window took another size");
+        auto otherSize = [&] {
+            const auto now = desk->Describe(w.id);
+            return !now || now->inner.size() != w.inner.size();
+        };
+        if (wmKeepsSize) {
+            QVERIFY2(!WaitFor(otherSize, 500), "the window took another size");
+        } else {
+            // The window manager grants the request; the window puts itself
+            // back at once and stays.
+            QVERIFY2(WaitFor([&] { return !otherSize(); }, 2000), "the window kept the size another program gave it");
+            QVERIFY2(!WaitFor(otherSize, 500), "the window took another size again");
+        }
         // openbox lets every normal window be minimised whatever it asks, so
         // the window's own word counts there: the Motif hints Qt sets, with no
         // minimise or maximise function and no such buttons.
         QVERIFY2(!w.allowedActions.isEmpty(), qPrintable(QStringLiteral("no allowed actions:\n") + w.xprop));
         const QString actions = w.allowedActions.join(QLatin1Char(' '));
-        for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
-            QVERIFY2(!w.allowedActions.contains(QLatin1String(action)),
-                     qPrintable(QStringLiteral("the window manager offers %1: %2").arg(QLatin1String(action), actions)));
+        for (const QString& action : notOffered)
+            QVERIFY2(!w.allowedActions.contains(action),
+                     qPrintable(QStringLiteral("the window manager offers %1: %2").arg(action, actions)));
         QVERIFY2(w.allowedActions.contains(QStringLiteral("CLOSE")), qPrintable(actions));
         QVERIFY2(w.allowedActions.contains(QStringLiteral("MOVE")), qPrintable(actions));
         QVERIFY2(w.motifHints.size() == 5, qPrintable(QStringLiteral("no Motif hints:\n") + w.xprop));
@@ -125,6 +157,49 @@ private slots:
         known << manBox << L::kLabel;
         const Stray stray = StrayPixels(shot.field, known);
         QVERIFY2(stray.count == 0, qPrintable(QStringLiteral("%1 stray pixels: %2 - see %3").arg(stray.count).arg(stray.sample, saved)));
+    }
+
+    // icewm draws only the buttons a window's Motif hints allow. Beside a
+    // window that allows them all (xmessage), whose frame shows minimise
+    // and maximise right of its title, the field's shows close alone.
+    void icewmFrameDrawsCloseAlone() {
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartGame(icewm_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+        const TitleBar field = ReadTitleBar(icewm_.Screenshot(&error), g.field);
+        QVERIFY2(field.problem.isEmpty(), qPrintable(field.problem + error));
+
+        Child reference(QStringLiteral("xmessage"));
+        QVERIFY2(reference.Start(QStringLiteral("xmessage"),
+                                 {QStringLiteral("-geometry"), QStringLiteral("300x80+20+20"), QStringLiteral("a window with every button")},
+                                 icewm_.ClientEnvironment(), &error),
+                 qPrintable(error));
+        std::optional<WindowInfo> other;
+        QVERIFY2(WaitFor([&] {
+                     // xmessage does not say its process id; its title is its name.
+                     for (quint64 id : icewm_.WindowsNamed(QStringLiteral("^xmessage$")))
+                         if (auto info = icewm_.Describe(id); info && info->viewable && !info->frame.isNull()) other = info;
+                     return other.has_value();
+                 }, 10000),
+                 "xmessage showed no framed window");
+        for (const char* action : {"MINIMIZE", "MAXIMIZE_HORZ", "CLOSE"})
+            QVERIFY2(other->allowedActions.contains(QLatin1String(action)),
+                     qPrintable(QStringLiteral("icewm does not offer xmessage %1: %2").arg(QLatin1String(action), other->allowedActions.join(' '))));
+        TitleBar full;
+        // Its frame may be drawn a moment after the window is mapped.
+        WaitFor([&] {
+            full = ReadTitleBar(icewm_.Screenshot(&error), *other);
+            return full.ButtonsRightOfTitle() >= 3;
+        }, 3000, 100);
+        const QImage screen = icewm_.Screenshot(&error);
+        const QString saved = SaveForLater(screen.copy(QRect(0, 0, screen.width(), screen.height() / 2)), QStringLiteral("window-icewm-frames"));
+        // close, maximise and minimise at the least
+        QVERIFY2(full.ButtonsRightOfTitle() >= 3,
+                 qPrintable(QStringLiteral("xmessage's frame: ") + full.describe() + QStringLiteral("; see ") + saved));
+        QVERIFY2(field.ButtonsRightOfTitle() == 1,
+                 qPrintable(QStringLiteral("the field's frame shows %1 buttons beside its title (xmessage's %2): %3; see %4")
+                                .arg(field.ButtonsRightOfTitle()).arg(full.ButtonsRightOfTitle()).arg(field.describe(), saved)));
+        reference.Stop();
     }
 };
 

@@ -11,15 +11,18 @@
 #include "host/qt/field_painter.h"
 #include "host/qt/frame_flags.h"
 #include "host/qt/geometry.h"
+#include "host/qt/size_keeper.h"
 
 namespace host::qt {
 
 FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
     : QWidget(nullptr, FrameFlagsOf(form)), form_(&form), events_(events) {
-    if (form.BorderStyle == Border::Sizable)
+    if (form.BorderStyle == Border::Sizable) {
         resize(InnerSizeOf(form));
-    else
+    } else {
         setFixedSize(InnerSizeOf(form));
+        new SizeKeeper(this);
+    }
     // Black until the first paint, so the window never flashes the theme's grey.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);

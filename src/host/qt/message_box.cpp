@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "host/qt/answer_by_button.h"
+#include "host/qt/title_room.h"
 
 namespace host::qt {
 
@@ -50,6 +51,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
         ok->setIcon(QIcon());
     }
 
+    MakeRoomForTitle(box);
     open = &box;
     box.exec();
     open = nullptr;

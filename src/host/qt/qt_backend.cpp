@@ -54,10 +54,15 @@ void QtBackend::FieldLoaded(const Form& form) {
 void QtBackend::FieldShown(const Form& form) {
     if (!window_) FieldLoaded(form);
     window_->FollowCaption();
-    // The game centres its window from the screen size it was told; on
-    // Wayland only the desktop may place windows.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        window_->move(ToPixels(form.Left), ToPixels(form.Top));
+    // The game centres its window from the screen size it was told, which
+    // is the primary screen's: its place counts from that screen's corner,
+    // wherever the desktop puts it. On Wayland only the desktop may place
+    // windows.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+        window_->move(origin + QPoint(ToPixels(form.Left), ToPixels(form.Top)));
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -105,17 +105,19 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) 
     }
 }
 
-XSession::XSession() = default;
+XSession::XSession(Desk desk) : desk_(std::move(desk)) {}
 XSession::~XSession() {
     wm_.Stop();
     bus_.Stop();
     xvfb_.Stop();
 }
 
-QStringList XSession::MissingTools() {
+QStringList XSession::MissingTools(const QStringList& alsoNeeded) {
     QStringList missing;
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "dbus-daemon"})
         if (!OnPath(QString::fromLatin1(tool))) missing << QString::fromLatin1(tool);
+    for (const QString& tool : alsoNeeded)
+        if (!OnPath(tool)) missing << tool;
     return missing;
 }
 
@@ -163,7 +165,8 @@ bool XSession::StartServer(QString* error) {
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QStringList args{QStringLiteral("-displayfd"), QString::number(fds[1]),
-                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                           QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("%1x%2x24").arg(desk_.screen.width()).arg(desk_.screen.height()),
                            QStringLiteral("-dpi"), QStringLiteral("96"),
                            QStringLiteral("-fbdir"), QDir(scratch_.path()).filePath(QStringLiteral("screen")),
                            QStringLiteral("-nocursor"),  // the pointer would show in the shots
@@ -203,11 +206,27 @@ bool XSession::StartServer(QString* error) {
 }
 
 bool XSession::StartWindowManager(QString* error) {
-    if (!wm_.Start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, ClientEnvironment(), error,
-                   QDir(scratch_.path()).filePath(QStringLiteral("openbox.log"))))
+    const QDir dir(scratch_.path());
+    QStringList args;
+    if (desk_.windowManager == QStringLiteral("openbox")) {
+        args << QStringLiteral("--sm-disable");
+    } else if (desk_.windowManager == QStringLiteral("icewm")) {
+        // Its task bar would only add a clock that changes between shots.
+        QFile prefs(dir.filePath(QStringLiteral("icewm-preferences")));
+        if (!prefs.open(QIODevice::WriteOnly) || prefs.write("ShowTaskBar=0\n") < 0) {
+            *error = QStringLiteral("icewm preferences: ") + prefs.errorString();
+            return false;
+        }
+        args << QStringLiteral("--config=") + prefs.fileName();
+    } else {
+        *error = QStringLiteral("no way known to start the window manager ") + desk_.windowManager;
         return false;
-    // openbox is ready once it has claimed the screen: the root window then
-    // names its check window.
+    }
+    if (!wm_.Start(desk_.windowManager, args, ClientEnvironment(), error,
+                   dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
+        return false;
+    // The window manager is ready once it has claimed the screen: the root
+    // window then names its check window.
     const bool up = WaitFor(
         [&] {
             const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 3000);
@@ -215,7 +234,8 @@ bool XSession::StartWindowManager(QString* error) {
         },
         20000, 50);
     if (!up) {
-        *error = QStringLiteral("openbox did not take the screen; its stderr: ") + Text(wm_.Stderr().right(600));
+        *error = desk_.windowManager + QStringLiteral(" did not take the screen; its stderr: ") +
+                 Text(wm_.Stderr().right(600));
         return false;
     }
     return true;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A private X display for one test program: an Xvfb server on a display
-// number of its own, a session bus of its own, the openbox window manager on
-// it, and the small X tools
-// a person's eyes and hands stand in for (xdotool, xprop, xwininfo).
+// number of its own, a session bus of its own, a window manager on it
+// (openbox unless told otherwise), and the small X tools a person's eyes and
+// hands stand in for (xdotool, xprop, xwininfo).
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -45,21 +45,32 @@ struct WindowInfo {
 // handling the harness's own events in between. True if it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs = 25);
 
+// What a test's desk is made of.
+struct Desk {
+    QSize screen{1280, 1024};
+    // openbox, or icewm (which, unlike openbox, draws a frame by the
+    // window's Motif hints).
+    QString windowManager = QStringLiteral("openbox");
+};
+
 class XSession {
 public:
-    XSession();
+    explicit XSession(Desk desk = {});
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // The programs a session needs that this machine lacks; empty when all are there.
-    static QStringList MissingTools();
+    // The programs a session needs that this machine lacks, with any of
+    // `alsoNeeded`; empty when all are there.
+    static QStringList MissingTools(const QStringList& alsoNeeded = {});
 
-    // Starts Xvfb (1280x1024, 24 bits, 96 dpi, no TCP), a session bus and
-    // openbox, and waits until each answers.
+    // Starts Xvfb (the desk's size, 1280x1024 unless told otherwise, 24
+    // bits, 96 dpi, no TCP), a session bus and the window manager, and waits
+    // until each answers.
     bool Start(QString* error);
     QString Display() const { return display_; }
-    QSize ScreenSize() const { return {1280, 1024}; }
+    QSize ScreenSize() const { return desk_.screen; }
+    const QString& WindowManager() const { return desk_.windowManager; }
 
     // An environment for a program shown on this display, with none of the
     // caller's own display or Qt settings; a private home and runtime folder.
@@ -95,10 +106,11 @@ private:
     bool StartBus(QString* error);
     bool StartWindowManager(QString* error);
 
+    Desk desk_;
     QTemporaryDir scratch_;
     Child xvfb_{QStringLiteral("Xvfb")};
     Child bus_{QStringLiteral("dbus-daemon")};
-    Child wm_{QStringLiteral("openbox")};
+    Child wm_{desk_.windowManager};
     QString display_;
 };
 

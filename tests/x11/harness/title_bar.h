@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Reading a window manager's title bar off the screen: what is drawn on it
+// (the title's writing, the icon, each button) as stretches of columns.
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "harness/x_session.h"
+
+namespace x11test {
+
+// Columns of the title bar, in screen x, that hold something drawn over
+// its background, with gaps narrower than a few pixels bridged: a word of
+// the title is one stretch, each button another.
+struct InkRun {
+    int left = 0, width = 0;
+    int right() const { return left + width - 1; }
+};
+
+struct TitleBar {
+    QList<InkRun> runs;  // left to right
+    QString problem;     // why the bar could not be read, if it could not
+
+    // The widest stretch: the title's writing (no button is that wide).
+    std::optional<InkRun> Title() const;
+    // Stretches right of the title at least minWidth wide: buttons, not
+    // the frame's edge.
+    int ButtonsRightOfTitle(int minWidth = 6) const;
+    QString describe() const;
+};
+
+TitleBar ReadTitleBar(const QImage& screen, const WindowInfo& window);
+
+}  // namespace x11test
