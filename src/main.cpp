@@ -10,10 +10,12 @@
 #include "host/qt/display_guard.h"
 #include "host/qt/platform_choice.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/standard_streams.h"
 #include "host/qt/wayland_exit.h"
 #include "host/qt/whole_scale.h"
 
 int main(int argc, char* argv[]) {
+    host::qt::SecureStandardStreams();
     if (auto answered = tumblewick::AnswerCommandLine(argc, argv, std::cout)) return *answered;
 
     // The name is also the class in WM_CLASS, which the desktop entry names;

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+
+#include "host/qt/file_by_bytes.h"
 
 namespace host::qt {
 
@@ -40,12 +41,9 @@ Picture PictureShelf::Design(std::string_view name, std::string* error) {
 }
 
 Picture PictureShelf::FromFile(const std::string& path, std::string* error) {
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!QFileInfo(name).isFile()) {
-        if (error) *error = "no such file";
-        return {};
-    }
-    QImageReader reader(name);
+    QFile file;
+    if (!OpenRegularFile(path, file, error)) return {};
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull()) {
         if (error) *error = "not a readable bitmap";
