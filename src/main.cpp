@@ -9,10 +9,14 @@
 #include "field/game.h"
 #include "host/qt/display_guard.h"
 #include "host/qt/display_lost.h"
+#include "host/qt/platform_choice.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/standard_streams.h"
+#include "host/qt/wayland_exit.h"
 #include "host/qt/whole_scale.h"
 
 int main(int argc, char* argv[]) {
+    host::qt::SecureStandardStreams();
     if (auto answered = tumblewick::AnswerCommandLine(argc, argv, std::cout)) return *answered;
 
     // The name is also the class in WM_CLASS, which the desktop entry names;
@@ -21,16 +25,20 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TUMBLEWICK_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUMBLEWICK_APP_ID));
 
+    host::qt::ChoosePlatform();
     host::qt::KeepScaleWhole(tumblewick::Program::kName);
     host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
     guard.Release();
     host::qt::SayWhenTheDisplayIsLost(tumblewick::Program::kName);
-    if (!host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) return 1;
 
-    tumblewick::Game<host::qt::QtBackend> game;
-    game.Start();
-    // The game may end before it ever waits for the player.
-    if (game.host.Ended()) return game.host.ExitStatus();
-    return app.exec();
+    int status = 1;
+    if (host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) {
+        tumblewick::Game<host::qt::QtBackend> game;
+        game.Start();
+        // The game may end before it ever waits for the player.
+        status = game.host.Ended() ? game.host.ExitStatus() : app.exec();
+    }
+    host::qt::EndBeforeWaylandTeardown(status);
+    return status;
 }

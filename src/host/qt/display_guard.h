@@ -4,6 +4,8 @@
 // window to say so in. While a guard stands, the platform's chatter is kept
 // off the terminal and a display that cannot be opened ends the program
 // with one plain line and status 1, instead of a wall of text and an abort.
+// A platform that starts without a screen counts as a display that did not
+// open: the guard looks for one as it is released.
 //
 //   DisplayGuard guard(program.name.c_str());
 //   QApplication app(argc, argv);
@@ -18,7 +20,9 @@ public:
     DisplayGuard(const DisplayGuard&) = delete;
     DisplayGuard& operator=(const DisplayGuard&) = delete;
 
-    // The application is up: warnings go back to stderr as usual.
+    // The application is up: with no screen, the program ends as above;
+    // otherwise warnings go back to stderr as usual, and those held back
+    // that were not the platform's chatter are said now.
     void Release();
 
 private:

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include "host/qt/executable_folder.h"
 #include "host/qt/geometry.h"
 #include "host/qt/key_codes.h"
 #include "host/qt/message_box.h"
@@ -182,6 +184,8 @@ Single QtBackend::ScreenHeightTwips() {
 }
 
 std::string QtBackend::AppPath() {
+    if (std::optional<std::string> folder = ExecutableFolder()) return *std::move(folder);
+    // No /proc: Qt's answer, which is right wherever the name is valid text.
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -107,12 +108,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) 
 XSession::XSession(Desk desk) : desk_(std::move(desk)) {}
 XSession::~XSession() {
     wm_.Stop();
+    bus_.Stop();
     xvfb_.Stop();
 }
 
 QStringList XSession::MissingTools(const QStringList& alsoNeeded) {
     QStringList missing;
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "dbus-daemon"})
         if (!OnPath(QString::fromLatin1(tool))) missing << QString::fromLatin1(tool);
     for (const QString& tool : alsoNeeded)
         if (!OnPath(tool)) missing << tool;
@@ -128,7 +130,28 @@ bool XSession::Start(QString* error) {
     for (const char* sub : {"home", "config", "run", "screen"}) dir.mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(dir.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return StartServer(error) && StartWindowManager(error);
+    return StartServer(error) && StartBus(error) && StartWindowManager(error);
+}
+
+QString XSession::BusAddress() const {
+    return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
+}
+
+bool XSession::StartBus(QString* error) {
+    // The desk's own session bus, ended with it. Without one, Qt has libdbus
+    // autolaunch a dbus-launch and dbus-daemon pair for the display that
+    // outlives the game and the test.
+    const QString socket = QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
+    if (!bus_.Start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
+                     QStringLiteral("--address=") + BusAddress()},
+                    ClientEnvironment(), error, QDir(scratch_.path()).filePath(QStringLiteral("dbus-daemon.log"))))
+        return false;
+    if (!WaitFor([&] { return QFileInfo::exists(socket) || !bus_.Running(); }, 20000) || !bus_.Running()) {
+        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") + Text(bus_.Stderr().right(600));
+        return false;
+    }
+    return true;
 }
 
 bool XSession::StartServer(QString* error) {
@@ -239,6 +262,7 @@ QProcessEnvironment XSession::ClientEnvironment() const {
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress());
     return env;
 }
 

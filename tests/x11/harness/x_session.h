@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A private X display for one test program: an Xvfb server on a display
-// number of its own, a window manager on it (openbox unless told otherwise),
-// and the small X tools a person's eyes and hands stand in for (xdotool,
-// xprop, xwininfo).
+// number of its own, a session bus of its own, a window manager on it
+// (openbox unless told otherwise), and the small X tools a person's eyes and
+// hands stand in for (xdotool, xprop, xwininfo).
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -65,8 +65,8 @@ public:
     static QStringList MissingTools(const QStringList& alsoNeeded = {});
 
     // Starts Xvfb (the desk's size, 1280x1024 unless told otherwise, 24
-    // bits, 96 dpi, no TCP) and the window manager, and waits until both
-    // answer.
+    // bits, 96 dpi, no TCP), a session bus and the window manager, and waits
+    // until each answers.
     bool Start(QString* error);
     QString Display() const { return display_; }
     QSize ScreenSize() const { return desk_.screen; }
@@ -76,6 +76,8 @@ public:
     // caller's own display or Qt settings; a private home and runtime folder.
     QProcessEnvironment ClientEnvironment() const;
     QString ScratchDir() const { return scratch_.path(); }
+    // The session bus the client environment names.
+    QString BusAddress() const;
 
     ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
 
@@ -107,11 +109,13 @@ public:
 
 private:
     bool StartServer(QString* error);
+    bool StartBus(QString* error);
     bool StartWindowManager(QString* error);
 
     Desk desk_;
     QTemporaryDir scratch_;
     Child xvfb_{QStringLiteral("Xvfb")};
+    Child bus_{QStringLiteral("dbus-daemon")};
     Child wm_{desk_.windowManager};
     QString display_;
 };

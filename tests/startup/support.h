@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the start-up fault tests share: starting the game through a small
+// script (for paths and stream set-ups QProcess cannot express), losing a
+// round on purpose, and finding the processes a test desk leaves behind.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "harness/fixture.h"
+
+namespace startup {
+
+// Writes an executable script at `path` that replaces itself with
+// `command` (a shell command line, as raw bytes: it may name files whose
+// names are not valid text). The game then runs under the script's id.
+bool WriteLauncher(const QString& path, const QByteArray& command, QString* error);
+
+// Single-quoted for the shell, bytes kept as they are.
+QByteArray ShellQuoted(const QByteArray& word);
+
+// Plays rounds, steering away from the open bin, until one is lost; *round
+// gets that round, *field the field it was played on.
+bool LoseARound(x11test::Game& game, const x11test::Pictures& pictures, x11test::WindowInfo* field,
+                x11test::RoundReport* round, QString* error);
+
+struct ProcessSeen {
+    qint64 pid = 0;
+    QString name;
+    QString describe() const { return QStringLiteral("%1 (%2)").arg(name).arg(pid); }
+};
+// Live processes (zombies have no environment left) whose environment has
+// exactly the entry `nameAndValue` (NAME=value).
+QList<ProcessSeen> ProcessesWithEnvironment(const QByteArray& nameAndValue);
+
+}  // namespace startup

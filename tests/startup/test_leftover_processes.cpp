@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// A test desk leaves nothing running once it is gone: the game talks to the
+// desk's own session bus instead of having one autolaunched for the display
+// (a dbus-launch and dbus-daemon pair that would outlive it), and the bus,
+// the window manager and the game all end with the desk. Every process the
+// desk started carries its private runtime folder in its environment, which
+// is how they are found here.
+#include <QtTest>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+
+#include "harness/fixture.h"
+#include "support.h"
+
+using namespace x11test;
+
+namespace {
+
+QString Names(const QList<startup::ProcessSeen>& processes) {
+    QStringList names;
+    for (const startup::ProcessSeen& p : processes) names << p.describe();
+    return names.join(QStringLiteral(", "));
+}
+
+// Whether a client with process id `pid` is connected to the bus at `address`.
+bool OnTheBus(const QString& address, qint64 pid) {
+    const QString name = QStringLiteral("tumblewick-test-%1").arg(pid);
+    bool found = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        if (bus.isConnected() && bus.interface()) {
+            const QStringList names = bus.interface()->registeredServiceNames().value();
+            for (const QString& client : names) {
+                if (client.startsWith(QLatin1Char(':')) && bus.interface()->servicePid(client).value() == pid) found = true;
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return found;
+}
+
+}  // namespace
+
+class LeftoverProcessesTest : public QObject {
+    Q_OBJECT
+
+    Pictures pictures_;
+
+private slots:
+    void initTestCase() {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
+        QString error;
+        QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
+    }
+
+    void nothingOutlivesTheDesk_data() {
+        QTest::addColumn<bool>("gameEndsItself");
+        QTest::newRow("the game closed by the player") << true;
+        QTest::newRow("the game still running when the desk goes") << false;
+    }
+
+    void nothingOutlivesTheDesk() {
+        QFETCH(bool, gameEndsItself);
+        QByteArray marker;
+        {
+            XSession session;
+            QString error;
+            QVERIFY2(session.Start(&error), qPrintable(error));
+            marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(QDir(session.ScratchDir()).filePath(QStringLiteral("run")));
+            StartedGame g;
+            QVERIFY2(StartGame(session, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+
+            // Qt asks for a session bus in the background as the game starts
+            // (the accessibility bridge does); the game must find the desk's.
+            QList<startup::ProcessSeen> running;
+            const auto autolaunched = [&] {
+                running = startup::ProcessesWithEnvironment(marker);
+                return std::any_of(running.begin(), running.end(),
+                                   [](const startup::ProcessSeen& p) { return p.name == QStringLiteral("dbus-launch"); });
+            };
+            const bool asked = WaitFor([&] { return autolaunched() || OnTheBus(session.BusAddress(), g.game->Pid()); }, 10000, 100);
+            QVERIFY2(!autolaunched(), qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
+            QVERIFY2(asked, "the game never joined the desk's session bus");
+
+            if (gameEndsItself) {
+                QVERIFY2(session.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+                QVERIFY2(g.game->WaitForExit(10000), "the game did not end on Alt+F4");
+                QCOMPARE(g.game->ExitCode(), 0);
+            }
+        }
+        QList<startup::ProcessSeen> left;
+        const bool gone = WaitFor([&] { return (left = startup::ProcessesWithEnvironment(marker)).isEmpty(); }, 5000, 100);
+        QVERIFY2(gone, qPrintable(QStringLiteral("still running after the desk went: ") + Names(left)));
+    }
+};
+
+QTEST_GUILESS_MAIN(LeftoverProcessesTest)
+#include "test_leftover_processes.moc"

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// Platforms whose plugin loads but then finds nothing to show on (linuxfb
+// without a frame buffer, wayland without a compositor) end the game the
+// way a missing X display does: one plain line and status 1, never the
+// plugin's own lines or an abort.
+#include <QtTest>
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class PlatformFailuresTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+
+    static QString Plugin(const char* file) {
+        return QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/") + QLatin1String(file);
+    }
+
+private slots:
+    void initTestCase() {
+        // Without the plugin this would only test Qt's loader.
+        QStringList missing;
+        for (const char* file : {"libqlinuxfb.so", "libqwayland-generic.so"})
+            if (!QFileInfo::exists(Plugin(file))) missing << Plugin(file);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no %1 (Debian: qt6-wayland; scripts/install-deps test installs it)")
+                                 .arg(missing.join(QStringLiteral(", ")))));
+        QVERIFY(scratch_.isValid());
+        QVERIFY(QDir(scratch_.path()).mkdir(QStringLiteral("run")));
+        QFile::setPermissions(scratch_.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void nothingToShowOnIsOneLineAndStatusOne_data() {
+        // Environment changes: NAME=value sets, a bare NAME removes.
+        QTest::addColumn<QStringList>("environment");
+        const QString run = scratch_.filePath(QStringLiteral("run"));
+        QTest::newRow("linuxfb, no frame buffer")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=linuxfb:fb=") + scratch_.filePath(QStringLiteral("fb0"))};
+        QTest::newRow("wayland, no compositor")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run};
+        QTest::newRow("wayland, a compositor that is not there")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
+                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here")};
+        QTest::newRow("wayland, no runtime folder either")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR")};
+    }
+
+    void nothingToShowOnIsOneLineAndStatusOne() {
+        QFETCH(QStringList, environment);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+        for (const QString& change : environment) {
+            const qsizetype eq = change.indexOf(QLatin1Char('='));
+            if (eq < 0) env.remove(change);
+            else env.insert(change.left(eq), change.mid(eq + 1));
+        }
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(TUMBLEWICK_GAME), {});
+        if (!game.waitForFinished(20000)) {
+            game.kill();
+            game.waitForFinished();
+            QFAIL("the game kept running with nothing to show on");
+        }
+        const QByteArray err = game.readAllStandardError();
+        QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.exitCode(), 1);
+        QVERIFY2(err.count('\n') == 1 && err.endsWith(")\n"), err.constData());
+        const QByteArray prefix = "tumblewick: cannot open a display (";
+        QVERIFY2(err.startsWith(prefix), err.constData());
+        // The plugin itself said why, not only the loader that it gave up.
+        QVERIFY2(!err.contains("Qt platform plugin"), err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformFailuresTest)
+#include "test_platform_failures.moc"

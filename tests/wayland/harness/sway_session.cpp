@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: MIT
+#include "harness/sway_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibraryInfo>
+
+#include <functional>
+
+#include <unistd.h>
+
+#include "harness/game.h"
+
+namespace waylandtest {
+
+using x11test::OnPath;
+using x11test::RunTool;
+using x11test::WaitFor;
+
+namespace {
+
+QRect RectOf(const QJsonValue& v) {
+    const QJsonObject o = v.toObject();
+    return {o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
+            o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt()};
+}
+
+void CollectViews(const QJsonObject& node, bool floating, QList<View>* views) {
+    if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0) {
+        View v;
+        v.conId = node.value(QStringLiteral("id")).toInteger();
+        v.pid = node.value(QStringLiteral("pid")).toInteger();
+        v.shell = node.value(QStringLiteral("shell")).toString();
+        v.appId = node.value(QStringLiteral("app_id")).toString();
+        if (v.appId.isEmpty())
+            v.appId = node.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
+        v.title = node.value(QStringLiteral("name")).toString();
+        const QRect outer = RectOf(node.value(QStringLiteral("rect")));
+        const QRect window = RectOf(node.value(QStringLiteral("window_rect")));
+        v.inner = QRect(outer.topLeft() + window.topLeft(), window.size());
+        // The title bar sits above the rectangle sway gives as the window's.
+        const int titleBar = RectOf(node.value(QStringLiteral("deco_rect"))).height();
+        v.outer = outer.adjusted(0, -titleBar, 0, 0);
+        v.focused = node.value(QStringLiteral("focused")).toBool();
+        v.visible = node.value(QStringLiteral("visible")).toBool();
+        v.floating = floating;
+        views->append(v);
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("nodes")).toArray())
+        CollectViews(child.toObject(), floating, views);
+    for (const QJsonValue& child : node.value(QStringLiteral("floating_nodes")).toArray())
+        CollectViews(child.toObject(), true, views);
+}
+
+bool CopyFile(const QString& from, const QString& to, QFile::Permissions permissions, QString* error) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to) || !QFile::setPermissions(to, permissions)) {
+        *error = QStringLiteral("could not copy %1 to %2").arg(from, to);
+        return false;
+    }
+    return true;
+}
+
+constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kRunnable =
+    kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+}  // namespace
+
+QString View::describe() const {
+    return QStringLiteral("[%1] \"%2\" app id \"%3\" %4 %5x%6+%7+%8%9%10")
+        .arg(conId).arg(title, appId, shell).arg(inner.width()).arg(inner.height()).arg(inner.x()).arg(inner.y())
+        .arg(floating ? QStringLiteral(" floating") : QString(), focused ? QStringLiteral(" focused") : QString());
+}
+
+SwaySession::SwaySession() = default;
+
+SwaySession::~SwaySession() {
+    keyboard_.Stop();
+    sway_.Stop();
+}
+
+QStringList SwaySession::MissingTools() {
+    QStringList missing;
+    for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
+        if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
+    if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
+    if (!QFileInfo::exists(plugin)) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
+    return missing;
+}
+
+QStringList SwaySession::AsUser(const QString& program, const QStringList& args) const {
+    return user_.Command(program, args);
+}
+
+bool SwaySession::PrepareFolders(QString* error) {
+    if (!scratch_.isValid()) {
+        *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
+        return false;
+    }
+    return user_.Prepare(scratch_.path(), error);
+}
+
+bool SwaySession::WriteConfig(QString* error) const {
+    QFile config(QDir(scratch_.path()).filePath(QStringLiteral("sway.conf")));
+    if (!config.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("sway.conf: ") + config.errorString();
+        return false;
+    }
+    // A bare desktop: one output, no bar, no wallpaper. Floating windows get
+    // a plain border and no title bar: at scale 2 a title bar of a
+    // fractional logical height makes sway report windows a pixel off.
+    const QString text = QStringLiteral(
+                             "output HEADLESS-1 mode %1x%2 position 0 0 scale %3\n"
+                             "xwayland %4\n"
+                             "default_border pixel 2\n"
+                             "default_floating_border pixel 2\n"
+                             "focus_on_window_activation focus\n")
+                             .arg(options_.mode.width()).arg(options_.mode.height()).arg(options_.scale)
+                             .arg(options_.xwayland ? QStringLiteral("enable") : QStringLiteral("disable"));
+    config.write(text.toUtf8());
+    config.setPermissions(kReadable);
+    return true;
+}
+
+bool SwaySession::WaitUntilAnswering(QString* error) {
+    const QDir run(QDir(scratch_.path()).filePath(QStringLiteral("run")));
+    const bool up = WaitFor(
+        [&] {
+            if (!sway_.Running()) return true;
+            const QStringList sockets = run.entryList({QStringLiteral("wayland-*")}, QDir::System);
+            const QStringList ipc = run.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+            for (const QString& s : sockets)
+                if (!s.endsWith(QStringLiteral(".lock"))) waylandDisplay_ = s;
+            if (!ipc.isEmpty()) swaySock_ = run.filePath(ipc.first());
+            return !waylandDisplay_.isEmpty() && !swaySock_.isEmpty() &&
+                   Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_outputs")}).ok();
+        },
+        20000, 50);
+    if (!up || !sway_.Running()) {
+        *error = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(sway_.Stderr().right(1500));
+        return false;
+    }
+    return true;
+}
+
+bool SwaySession::Start(const SwayOptions& options, QString* error) {
+    options_ = options;
+    if (!PrepareFolders(error) || !WriteConfig(error)) return false;
+    // Servers starting side by side can race for an X display number, and
+    // the loser may go without its XWayland; a second start picks another.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (StartOnce(attempt, error)) return true;
+        keyboard_.Stop();
+        sway_.Stop();
+        waylandDisplay_.clear();
+        swaySock_.clear();
+        xDisplay_.clear();
+    }
+    return false;
+}
+
+bool SwaySession::StartOnce(int attempt, QString* error) {
+    const QDir dir(scratch_.path());
+    // Nothing of an earlier attempt's sockets may be taken for this one's.
+    QDir run(dir.filePath(QStringLiteral("run")));
+    for (const QString& name : run.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        run.remove(name);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    const QStringList command =
+        AsUser(QStringLiteral("sway"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("sway.conf"))});
+    if (!sway_.Start(command.first(), command.mid(1), env, error, dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
+        return false;
+    if (!WaitUntilAnswering(error)) return false;
+
+    if (!StartAsUser(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")},
+                     ClientEnvironment(), error))
+        return false;
+    // The virtual keyboard is there once the seat lists it.
+    const bool keyboard = WaitFor(
+        [&] {
+            const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_inputs"), QStringLiteral("-r")});
+            return !keyboard_.Running() || (r.ok() && r.out.contains("\"keyboard\""));
+        },
+        10000, 50);
+    if (!keyboard || !keyboard_.Running()) {
+        *error = QStringLiteral("the virtual keyboard did not come: ") + QString::fromLocal8Bit(keyboard_.Stderr());
+        return false;
+    }
+
+    if (options_.xwayland) {
+        // sway hands its XWayland's display to what it starts; ask it.
+        const QString file = dir.filePath(QStringLiteral("home/display-%1").arg(attempt));
+        const ToolResult r = Run(QStringLiteral("swaymsg"),
+                                 {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
+        const bool known = r.ok() && WaitFor(
+                                         [&] {
+                                             QFile f(file);
+                                             if (!f.open(QIODevice::ReadOnly)) return false;
+                                             xDisplay_ = QString::fromLocal8Bit(f.readAll()).trimmed();
+                                             return !xDisplay_.isEmpty();
+                                         },
+                                         10000, 50);
+        if (!known) {
+            *error = QStringLiteral("sway's XWayland gave no display: ") + r.describe();
+            return false;
+        }
+    }
+    return true;
+}
+
+QProcessEnvironment SwaySession::ClientEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys()) {
+        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
+            key.startsWith(QStringLiteral("WAYLAND_")) || key == QStringLiteral("DISPLAY") ||
+            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SESSION_MANAGER") ||
+            key == QStringLiteral("SWAYSOCK") || key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
+            env.remove(key);
+    }
+    const QDir dir(scratch_.path());
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay_);
+    env.insert(QStringLiteral("SWAYSOCK"), swaySock_);
+    if (!xDisplay_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), xDisplay_);
+    return env;
+}
+
+QString SwaySession::CopyGame(const QString& folder, QString* error) const {
+    return CopyGame(folder, x11test::BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+}
+
+QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
+    return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
+}
+
+QString SwaySession::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
+                              QString* error) const {
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
+        *error = QStringLiteral("could not make a folder for the game's copy");
+        return {};
+    }
+    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
+    QFile::setPermissions(bin, kRunnable);
+    const QString program = bin + QStringLiteral("/tumblewick");
+    if (!CopyFile(source, program, kRunnable, error)) return {};
+    const QDir pictures(pictureDir);
+    for (const QString& name : pictures.entryList(QDir::Files))
+        if (!CopyFile(pictures.filePath(name), share + QStringLiteral("/") + name, kReadable, error)) return {};
+    return program;
+}
+
+QString SwaySession::Program(QString* error) {
+    if (program_.isEmpty()) program_ = CopyGame(QDir(scratch_.path()).filePath(QStringLiteral("game")), error);
+    return program_;
+}
+
+QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
+    if (!programWithoutWayland_.isEmpty()) return programWithoutWayland_;
+    const QDir dir(scratch_.path());
+    const QString program = CopyGame(dir.filePath(QStringLiteral("game-without-wayland")), error);
+    if (program.isEmpty()) return {};
+    // Every plugin folder as it is, but platforms/ without the Wayland ones.
+    const QDir system(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    const QString plugins = dir.filePath(QStringLiteral("plugins"));
+    QDir().mkpath(plugins + QStringLiteral("/platforms"));
+    for (const QString& sub : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (sub != QStringLiteral("platforms")) QFile::link(system.filePath(sub), plugins + QStringLiteral("/") + sub);
+    const QDir platforms(system.filePath(QStringLiteral("platforms")));
+    for (const QString& name : platforms.entryList(QDir::Files))
+        if (!name.contains(QStringLiteral("wayland")))
+            QFile::link(platforms.filePath(name), plugins + QStringLiteral("/platforms/") + name);
+    for (const QString& folder : {plugins, plugins + QStringLiteral("/platforms")}) QFile::setPermissions(folder, kRunnable);
+    QFile conf(QFileInfo(program).path() + QStringLiteral("/qt.conf"));
+    if (!conf.open(QIODevice::WriteOnly) ||
+        conf.write(QStringLiteral("[Paths]\nPlugins=%1\n").arg(plugins).toUtf8()) < 0) {
+        *error = QStringLiteral("qt.conf: ") + conf.errorString();
+        return {};
+    }
+    conf.close();
+    conf.setPermissions(kReadable);
+    programWithoutWayland_ = program;
+    return program;
+}
+
+bool SwaySession::StartAsUser(Child& child, const QString& program, const QStringList& args,
+                              const QProcessEnvironment& env, QString* error, const QString& logFile) const {
+    const QStringList command = AsUser(program, args);
+    return child.Start(command.first(), command.mid(1), env, error, logFile);
+}
+
+ToolResult SwaySession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+    const QStringList command = AsUser(tool, args);
+    return RunTool(command.first(), command.mid(1), ClientEnvironment(), timeoutMs);
+}
+
+QImage SwaySession::Screenshot(QString* error) const {
+    const ToolResult r = Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
+    QImage image;
+    if (r.ok()) image = QImage::fromData(r.out, "PNG");
+    if (image.isNull() && error) *error = QStringLiteral("grim: ") + r.describe();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QList<View> SwaySession::Views(QString* error) const {
+    const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
+    QList<View> views;
+    if (!r.ok()) {
+        if (error) *error = QStringLiteral("swaymsg get_tree: ") + r.describe();
+        return views;
+    }
+    CollectViews(QJsonDocument::fromJson(r.out).object(), false, &views);
+    return views;
+}
+
+bool SwaySession::Focus(qint64 conId, QString* error) {
+    const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(conId)});
+    if (!r.ok()) {
+        if (error) *error = QStringLiteral("swaymsg focus: ") + r.describe();
+        return false;
+    }
+    const bool focused = WaitFor(
+        [&] {
+            for (const View& v : Views())
+                if (v.conId == conId) return v.focused;
+            return false;
+        },
+        3000);
+    if (!focused && error) *error = QStringLiteral("window %1 did not take the focus").arg(conId);
+    return focused;
+}
+
+bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
+    if (!Focus(conId, error)) return false;
+    QStringList args;
+    for (const QString& key : keys) {
+        if (!args.isEmpty()) args << QStringLiteral("-s") << QStringLiteral("40");
+        args << QStringLiteral("-k") << key;
+    }
+    const ToolResult r = Run(QStringLiteral("wtype"), args);
+    if (!r.ok() && error) *error = QStringLiteral("wtype %1: ").arg(keys.join(QLatin1Char(' '))) + r.describe();
+    return r.ok();
+}
+
+bool SwaySession::Close(qint64 conId, QString* error) {
+    const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] kill").arg(conId)});
+    if (!r.ok() && error) *error = QStringLiteral("swaymsg kill: ") + r.describe();
+    return r.ok();
+}
+
+WindowInfo SwaySession::InScreenPixels(const View& view) const {
+    WindowInfo w;
+    w.id = quint64(view.conId);
+    w.title = view.title;
+    const int s = options_.scale;
+    w.inner = QRect(view.inner.topLeft() * s, view.inner.size() * s);
+    const QRect outer(view.outer.topLeft() * s, view.outer.size() * s);
+    w.frame = QMargins(w.inner.left() - outer.left(), w.inner.top() - outer.top(), outer.right() - w.inner.right(),
+                       outer.bottom() - w.inner.bottom());
+    w.viewable = view.visible;
+    return w;
+}
+
+}  // namespace waylandtest

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A private Wayland desktop for one test program: sway on its headless
+// backend with one output of a chosen size and scale, run (as sway insists)
+// by an unprivileged user when the harness itself is root, with its own
+// runtime folder. grim stands in for a person's eyes, wtype for the
+// keyboard, swaymsg for what the compositor knows of the windows.
+#include <QImage>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "harness/desktop_user.h"
+#include "harness/processes.h"
+#include "harness/x_session.h"
+
+namespace waylandtest {
+
+using x11test::Child;
+using x11test::ToolResult;
+using x11test::WindowInfo;
+
+struct SwayOptions {
+    QSize mode{1280, 1024};  // the output in device pixels
+    int scale = 1;
+    bool xwayland = false;
+};
+
+// One window as sway lists it.
+struct View {
+    qint64 conId = 0;
+    qint64 pid = 0;
+    QString appId;   // Wayland app id; for an X client its WM_CLASS class
+    QString title;
+    QString shell;   // "xdg_shell" for a native Wayland window, "xwayland" for an X one
+    QRect inner;     // the client area, in the output's logical coordinates
+    QRect outer;     // with sway's frame: border and title bar
+    bool focused = false;
+    bool visible = false;
+    bool floating = false;
+    QString describe() const;
+};
+
+class SwaySession {
+public:
+    SwaySession();
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    // The programs a session needs that this machine lacks, the Qt Wayland
+    // platform plugin among them; empty when all are there.
+    static QStringList MissingTools();
+
+    bool Start(const SwayOptions& options, QString* error);
+    int Scale() const { return options_.scale; }
+    // The output's size in logical coordinates, where windows are placed.
+    QSize LogicalSize() const { return options_.mode / options_.scale; }
+    // The X display sway's XWayland serves, when it has one.
+    QString XDisplay() const { return xDisplay_; }
+    QString ScratchDir() const { return scratch_.path(); }
+
+    // An environment for a program on this desktop: its runtime folder and
+    // sockets, a private home, and none of the caller's display, session or
+    // Qt settings. XDG_SESSION_TYPE is wayland, DISPLAY is set only when
+    // XWayland runs.
+    QProcessEnvironment ClientEnvironment() const;
+
+    // The game built by this tree, copied (with its pictures beside it as
+    // the build laid them out) where the session's user may run it.
+    QString Program(QString* error);
+    // Another copy, whose qt.conf points Qt at this machine's plugins less
+    // the Wayland platform ones: the game as it runs without qt6-wayland.
+    QString ProgramWithoutWaylandPlugin(QString* error);
+    // A copy, under `name`, of another program with its pictures (an
+    // installed one, say) where the session's user may run it.
+    QString CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const;
+
+    // Starts a program as the session's user; it dies with the harness.
+    bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                     QString* error, const QString& logFile = {}) const;
+    ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
+
+    // The whole output as it shows now, in device pixels.
+    QImage Screenshot(QString* error = nullptr) const;
+    QList<View> Views(QString* error = nullptr) const;
+    // Keyboard focus to the window (through sway), then each key (xkb
+    // key names) pressed and released in order.
+    bool PressKeys(qint64 conId, const QStringList& keys, QString* error = nullptr);
+    bool Focus(qint64 conId, QString* error = nullptr);
+    // Asks the window to close, as its frame's close button would.
+    bool Close(qint64 conId, QString* error = nullptr);
+
+    // A window's client area in screenshot pixels, for the field readers.
+    WindowInfo InScreenPixels(const View& view) const;
+
+private:
+    QStringList AsUser(const QString& program, const QStringList& args) const;
+    bool WriteConfig(QString* error) const;
+    bool PrepareFolders(QString* error);
+    bool StartOnce(int attempt, QString* error);
+    bool WaitUntilAnswering(QString* error);
+    QString CopyGame(const QString& folder, QString* error) const;
+    QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
+
+    QTemporaryDir scratch_;
+    SwayOptions options_;
+    Child sway_{QStringLiteral("sway")};
+    // One virtual keyboard for the compositor's whole life: were the only
+    // keyboard to come and go with each key, clients would drop theirs.
+    Child keyboard_{QStringLiteral("wtype")};
+    DesktopUser user_;
+    QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
+};
+
+}  // namespace waylandtest
