@@ -167,8 +167,11 @@ private slots:
                     const bool no = random.bounded(20) == 0;
                     bool saidIt = false;
                     if (no) {
+                        // Told, even when the box was slow to go and the
+                        // harness fell back to Return.
+                        saidNo = true;
                         saidIt = SayNo(game, box);
-                        if (saidIt) ++fig.noes, saidNo = true;
+                        if (saidIt) ++fig.noes;
                     }
                     note(QStringLiteral("box \"%1\" (field %2) answered with %3")
                              .arg(box.title, w.field ? QStringLiteral("up") : QStringLiteral("gone"),
