@@ -9,6 +9,7 @@
 // copy of the game than this build's. It prints its figures as it ends.
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -89,6 +90,15 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QString error;
+        // The figures, whether the soak passes or not.
+        const auto report = qScopeGuard([&] {
+            qInfo("soak figures: %.0f s, %d games, %d rounds, %d keys, %d boxes answered (%d with No), %d pauses; "
+                  "VmRSS warm %lld kB, end %lld kB, peak %lld kB, worst growth in one game %lld kB (bound %lld); "
+                  "CPU %.1f ms per second alive",
+                  clock.elapsed() / 1000.0, fig.games, fig.rounds, fig.keys, fig.boxes, fig.noes, fig.pauses,
+                  fig.firstWarmKb, fig.lastKb, fig.peakKb, fig.worstGrowthKb, kGrowthKb,
+                  fig.aliveMs > 0 ? fig.cpuMs * 1000.0 / fig.aliveMs : 0.0);
+        });
 
         while (clock.elapsed() < seconds * 1000LL) {
             // One game, from its start to its end or the end of the soak.
@@ -105,7 +115,7 @@ private slots:
             life.start();
             qint64 lastBoxAt = 0, lastSampleAt = -1000;
             long long warmKb = 0;
-            int gameBoxes = 0;
+            int gameBoxes = 0, gameWins = 0;
             double gameCpuMs = 0;
             bool pausePressed = false, boxBefore = false, saidNo = false;
             QStringList recent;  // the last things done, for a failure to tell
@@ -157,7 +167,7 @@ private slots:
                 if (!w.boxes.isEmpty()) {
                     const WindowInfo& box = w.boxes.first();
                     if (!boxBefore) {
-                        if (box.title == QStringLiteral("Tumblewick")) ++fig.rounds;  // won
+                        if (box.title == QStringLiteral("Tumblewick")) ++fig.rounds, ++gameWins;  // won
                         else if (!pausePressed) ++fig.rounds;                         // lost
                     }
                     pausePressed = false;
@@ -230,7 +240,9 @@ private slots:
                     60000, 100);
                 QVERIFY2(gone, "the game did not end after No");
             } else {
-                QVERIFY2(saidNo, "the game ended without being told to");
+                // Ten wins more than losses of every life take a game past
+                // level 10, and it ends itself; nothing else ends it untold.
+                QVERIFY2(saidNo || gameWins >= 10, "the game ended without being told to");
             }
             QVERIFY2(game.WaitForExit(10000), "the game did not end");
             QVERIFY2(!game.Crashed(), "the game crashed");
@@ -241,12 +253,6 @@ private slots:
                      "a window of the game is left behind");
         }
 
-        qInfo("soak figures: %.0f s, %d games, %d rounds, %d keys, %d boxes answered (%d with No), %d pauses; "
-              "VmRSS warm %lld kB, end %lld kB, peak %lld kB, worst growth in one game %lld kB (bound %lld); "
-              "CPU %.1f ms per second alive",
-              clock.elapsed() / 1000.0, fig.games, fig.rounds, fig.keys, fig.boxes, fig.noes, fig.pauses,
-              fig.firstWarmKb, fig.lastKb, fig.peakKb, fig.worstGrowthKb, kGrowthKb,
-              fig.aliveMs > 0 ? fig.cpuMs * 1000.0 / fig.aliveMs : 0.0);
         QVERIFY2(fig.boxes > 0 && fig.keys > 0, "the soak never played");
         // The game idles at well under 1 % of a core; half a core over the
         // whole run would mean it spins.
