@@ -20,6 +20,7 @@ class InstallDepsTest : public QObject {
     QTemporaryDir dir_;
     QString Bin() const { return dir_.filePath(QStringLiteral("bin")); }
     QString Asked() const { return dir_.filePath(QStringLiteral("asked")); }
+    QString Script() const { return dir_.filePath(QStringLiteral("install-deps")); }
 
 private slots:
     void initTestCase() {
@@ -39,6 +40,8 @@ private slots:
         }
         if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             QSKIP("running as root, this test needs setpriv (util-linux) to run the script as nobody");
+        // A copy nobody can reach, wherever the clone lies (under /root, say).
+        QVERIFY(QFile::copy(QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps"), Script()));
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::WriteOther | QFile::ExeOther);
     }
@@ -57,7 +60,7 @@ private slots:
         env.insert(QStringLiteral("PATH"), Bin());
         env.insert(QStringLiteral("ASKED"), Asked());
         p.setProcessEnvironment(env);
-        const QString script = QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps");
+        const QString script = Script();
         const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
         if (::geteuid() == 0)
             p.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
