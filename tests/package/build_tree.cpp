@@ -23,31 +23,10 @@ int BuildJobs() {
 }
 
 x11test::ToolResult RunIn(const QString& dir, const QString& program, const QStringList& args, int timeoutMs) {
-    x11test::ToolResult r;
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
     env.insert(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"), QString::number(BuildJobs()));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(10000)) {
-        r.err = p.errorString().toLocal8Bit();
-        return r;
-    }
-    p.closeWriteChannel();
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError() + "\n(killed after " + QByteArray::number(timeoutMs) + " ms)";
-        return r;
-    }
-    r.finished = p.exitStatus() == QProcess::NormalExit;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
+    x11test::ToolResult r = x11test::RunTool(program, args, env, timeoutMs, dir);
     if (!r.ok()) r.err = r.out.right(3000) + r.err;  // a failed build says why on stdout
     return r;
 }

@@ -31,10 +31,11 @@ QString ToolResult::describe() const {
 bool OnPath(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                   int timeoutMs) {
+                   int timeoutMs, const QString& workingDir) {
     ToolResult r;
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
     p.setChildProcessModifier(DieWithHarness);
     p.start(program, args);
     if (!p.waitForStarted(timeoutMs)) {

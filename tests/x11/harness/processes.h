@@ -22,7 +22,7 @@ struct ToolResult {
 
 // Runs a command to its end, at most timeoutMs; one that overruns is killed.
 ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                   int timeoutMs = 10000);
+                   int timeoutMs = 10000, const QString& workingDir = QString());
 
 // Whether a program can be found on PATH.
 bool OnPath(const QString& program);
