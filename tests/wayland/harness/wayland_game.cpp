@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "harness/wayland_game.h"
+#include "harness/play.h"
 
 namespace waylandtest {
 
@@ -103,18 +104,8 @@ bool WaylandGame::Answer(const View& box, const QString& key, QString* error) {
             if (v.conId == box.conId) return false;
         return true;
     };
-    // One more press if the first one found the box not yet ready for keys.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QString why;
-        if (!session_.PressKeys(box.conId, {key}, &why)) {
-            if (gone()) return true;
-            if (error) *error = why;
-            continue;
-        }
-        if (WaitFor(gone, 6000)) return true;
-    }
-    if (error && error->isEmpty()) *error = QStringLiteral("the box stayed up after %1: ").arg(key) + box.describe();
-    return false;
+    return x11test::PressUntilGone([&](const QString& k, QString* why) { return session_.PressKeys(box.conId, {k}, why); }, gone, key,
+                          box.describe(), error);
 }
 
 }  // namespace waylandtest

@@ -28,34 +28,14 @@ bool Shoot(const SwaySession& session, const View& field, const QList<View>& box
 
 bool WaitForShot(const SwaySession& session, const View& field, const std::function<bool(const FieldShot&)>& condition,
                  int timeoutMs, FieldShot* last, QString* error) {
-    QString why;
-    const bool held = WaitFor(
-        [&] {
-            FieldShot shot;
-            if (!Shoot(session, field, {}, &shot, &why)) return false;
-            *last = shot;
-            return condition(shot);
-        },
-        timeoutMs, 5);
-    if (!held && error) *error = why.isEmpty() ? QStringLiteral("the screen did not show it within %1 ms").arg(timeoutMs) : why;
-    return held;
+    return x11test::WaitForShotBy([&](FieldShot* shot, QString* why) { return Shoot(session, field, {}, shot, why); },
+                                  condition, timeoutMs, last, error);
 }
 
 bool BoxDrawn(const SwaySession& session, const View& box, QString* why) {
     const QImage screen = session.Screenshot(why);
     if (screen.isNull()) return false;
-    const QImage face = x11test::FieldOf(screen, session.InScreenPixels(box));
-    int light = 0, dark = 0;
-    for (int y = 0; y < face.height(); ++y)
-        for (int x = 0; x < face.width(); ++x) {
-            const int grey = qGray(face.pixel(x, y));
-            light += grey >= 200;
-            dark += grey < 100;
-        }
-    const int all = face.width() * face.height();
-    if (all > 0 && light * 2 >= all && dark >= 30) return true;
-    if (why) *why = QStringLiteral("the box shows %1 light and %2 dark pixels of %3").arg(light).arg(dark).arg(all);
-    return false;
+    return x11test::LooksLikeABox(x11test::FieldOf(screen, session.InScreenPixels(box)), why);
 }
 
 bool PlayRound(WaylandGame& game, const Pictures& pictures, const View& field, const std::function<int(int)>& target,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "harness/game.h"
+#include "harness/play.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -122,18 +123,8 @@ bool Game::Answer(const WindowInfo& box, const QString& key, QString* error) {
             if (id == box.id) return false;
         return true;
     };
-    // One more press if the first one found the box not yet ready for keys.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QString why;
-        if (!session_.PressKeys(box.id, {key}, &why)) {
-            if (gone()) return true;
-            if (error) *error = why;
-            continue;
-        }
-        if (WaitFor(gone, 6000)) return true;
-    }
-    if (error && error->isEmpty()) *error = QStringLiteral("the box stayed up after %1: ").arg(key) + box.describe();
-    return false;
+    return PressUntilGone([&](const QString& k, QString* why) { return session_.PressKeys(box.id, {k}, why); }, gone, key,
+                          box.describe(), error);
 }
 
 }  // namespace x11test

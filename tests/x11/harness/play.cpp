@@ -21,13 +21,14 @@ bool Shoot(const XSession& session, const WindowInfo& field, const QList<WindowI
     return true;
 }
 
-bool WaitForShot(const XSession& session, const WindowInfo& field, const std::function<bool(const FieldShot&)>& condition,
-                 int timeoutMs, FieldShot* last, QString* error) {
+bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
+                   const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                   QString* error) {
     QString why;
     const bool held = WaitFor(
         [&] {
             FieldShot shot;
-            if (!Shoot(session, field, {}, &shot, &why)) return false;
+            if (!shoot(&shot, &why)) return false;
             *last = shot;
             return condition(shot);
         },
@@ -36,10 +37,19 @@ bool WaitForShot(const XSession& session, const WindowInfo& field, const std::fu
     return held;
 }
 
+bool WaitForShot(const XSession& session, const WindowInfo& field, const std::function<bool(const FieldShot&)>& condition,
+                 int timeoutMs, FieldShot* last, QString* error) {
+    return WaitForShotBy([&](FieldShot* shot, QString* why) { return Shoot(session, field, {}, shot, why); }, condition,
+                         timeoutMs, last, error);
+}
+
 bool BoxDrawn(const XSession& session, const WindowInfo& box, QString* why) {
     const QImage screen = session.Screenshot(why);
     if (screen.isNull()) return false;
-    const QImage face = FieldOf(screen, box);
+    return LooksLikeABox(FieldOf(screen, box), why);
+}
+
+bool LooksLikeABox(const QImage& face, QString* why) {
     int light = 0, dark = 0;
     for (int y = 0; y < face.height(); ++y)
         for (int x = 0; x < face.width(); ++x) {
@@ -50,6 +60,22 @@ bool BoxDrawn(const XSession& session, const WindowInfo& box, QString* why) {
     const int all = face.width() * face.height();
     if (all > 0 && light * 2 >= all && dark >= 30) return true;
     if (why) *why = QStringLiteral("the box shows %1 light and %2 dark pixels of %3").arg(light).arg(dark).arg(all);
+    return false;
+}
+
+bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>& press,
+                    const std::function<bool()>& gone, const QString& key, const QString& boxDescription,
+                    QString* error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString why;
+        if (!press(key, &why)) {
+            if (gone()) return true;
+            if (error) *error = why;
+            continue;
+        }
+        if (WaitFor(gone, 6000)) return true;
+    }
+    if (error && error->isEmpty()) *error = QStringLiteral("the box stayed up after %1: ").arg(key) + boxDescription;
     return false;
 }
 

@@ -20,13 +20,24 @@ struct FieldShot {
 bool Shoot(const XSession& session, const WindowInfo& field, const QList<WindowInfo>& boxes, FieldShot* shot,
            QString* error);
 
-// Waits until a fresh shot of the field satisfies `condition`.
+// Waits until a fresh shot of the field, taken by `shoot`, satisfies
+// `condition`; any desktop's harness shoots its own way.
+bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
+                   const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                   QString* error);
 bool WaitForShot(const XSession& session, const WindowInfo& field, const std::function<bool(const FieldShot&)>& condition,
                  int timeoutMs, FieldShot* last, QString* error);
 
 // Whether the screen shows the box drawn: a light face with some dark
 // writing on it, not a blank or black rectangle.
 bool BoxDrawn(const XSession& session, const WindowInfo& box, QString* why);
+bool LooksLikeABox(const QImage& face, QString* why);
+
+// Presses `key` until `gone` holds, once more if the first press found the
+// box not yet ready for keys.
+bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>& press,
+                    const std::function<bool()>& gone, const QString& key, const QString& boxDescription,
+                    QString* error);
 
 // The man where a round starts: in the middle lane at the top.
 bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why);
