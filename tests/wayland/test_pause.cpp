@@ -15,22 +15,6 @@ class WaylandPauseTest : public QObject {
     SwaySession session_;
     Pictures pictures_;
 
-    // What of the field's edges is not pink, and what of its inside (the
-    // man aside) is not black, where nothing covers it.
-    static QString CoverFaults(const FieldShot& s, const QRect& manBox) {
-        QStringList faults;
-        const QImage& f = s.field;
-        for (int y = 0; y < f.height(); ++y)
-            for (int x = 0; x < f.width(); ++x) {
-                if (x11test::Inside(s.covered, x, y) || manBox.contains(x, y)) continue;
-                const bool edge = x == 0 || y == 0 || x == f.width() - 1 || y == f.height() - 1;
-                const QRgb c = f.pixel(x, y) | 0xff000000u;
-                if (c != (edge ? L::kLightPink : qRgb(0, 0, 0)) && faults.size() < 5)
-                    faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
-            }
-        return faults.join(QStringLiteral(", "));
-    }
-
 private slots:
     void initTestCase() { WAYLAND_START_SESSION(session_, SwayOptions{}, pictures_); }
 
@@ -63,7 +47,7 @@ private slots:
         const bool covered = x11test::WaitFor(
             [&] {
                 if (!Shoot(session_, *with.field, with.boxes, &paused, &error)) return false;
-                faults = CoverFaults(paused, manBox);
+                faults = x11test::PauseCoverFaults(paused, manBox);
                 return faults.isEmpty();
             },
             3000, 10);

@@ -15,23 +15,6 @@ class PauseTest : public QObject {
     XSession session_;
     Pictures pictures_;
 
-    // What of the field's edges is not pink, and what of its inside (the
-    // man aside) is not black.
-    static QString CoverFaults(const FieldShot& s, const QRect& manBox) {
-        QStringList faults;
-        const QImage& f = s.field;
-        for (int y = 0; y < f.height(); ++y)
-            for (int x = 0; x < f.width(); ++x) {
-                if (Inside(s.covered, x, y) || manBox.contains(x, y)) continue;
-                const bool edge = x == 0 || y == 0 || x == f.width() - 1 || y == f.height() - 1;
-                const QRgb c = f.pixel(x, y) | 0xff000000u;
-                const QRgb want = edge ? L::kLightPink : qRgb(0, 0, 0);
-                if (c != want && faults.size() < 5)
-                    faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
-            }
-        return faults.join(QStringLiteral(", "));
-    }
-
     static int PinkPixels(const QImage& f) {
         int pink = 0;
         for (int y = 0; y < f.height(); ++y)
@@ -76,7 +59,7 @@ private slots:
         const bool covered = WaitFor(
             [&] {
                 if (!Shoot(session_, *with.field, with.boxes, &paused, &error)) return false;
-                faults = CoverFaults(paused, manBox);
+                faults = x11test::PauseCoverFaults(paused, manBox);
                 return faults.isEmpty();
             },
             3000, 10);
@@ -96,7 +79,7 @@ private slots:
         const bool changed = WaitForShot(session_, *with.field, [&](const FieldShot& s) {
             FieldShot masked = s;
             masked.covered = paused.covered;
-            return !CoverFaults(masked, manBox).isEmpty();
+            return !x11test::PauseCoverFaults(masked, manBox).isEmpty();
         }, 500, &still, nullptr);
         QVERIFY2(!changed, qPrintable(QStringLiteral("the field changed while the pause box waited; see ") +
                                       SaveForLater(still.field, QStringLiteral("paused-changed"))));

@@ -79,6 +79,21 @@ bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>&
     return false;
 }
 
+QString PauseCoverFaults(const FieldShot& s, const QRect& manBox) {
+    QStringList faults;
+    const QImage& f = s.field;
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x) {
+            if (Inside(s.covered, x, y) || manBox.contains(x, y)) continue;
+            const bool edge = x == 0 || y == 0 || x == f.width() - 1 || y == f.height() - 1;
+            const QRgb c = f.pixel(x, y) | 0xff000000u;
+            const QRgb want = edge ? layout::kLightPink : qRgb(0, 0, 0);
+            if (c != want && faults.size() < 5)
+                faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
+        }
+    return faults.join(QStringLiteral(", "));
+}
+
 bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why) {
     const auto man = FindMan(shot.field, pictures, shot.covered);
     const QPoint want(layout::kLaneLeft[layout::kMiddleLane], layout::kManTop);

@@ -39,6 +39,11 @@ bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>&
                     const std::function<bool()>& gone, const QString& key, const QString& boxDescription,
                     QString* error);
 
+// What of the field's edges is not the pause cover's pink, and what of its
+// inside (the man aside) is not black, where nothing covers it; empty when
+// the shot shows the cover whole.
+QString PauseCoverFaults(const FieldShot& shot, const QRect& manBox);
+
 // The man where a round starts: in the middle lane at the top.
 bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why);
 
