@@ -46,10 +46,7 @@ class ScreenReaderTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = AssistiveBus::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(AssistiveBus::MissingTools());
         X11_START_SESSION(session_, pictures_);
         QString error;
         QVERIFY2(bus_.Start(session_, &error), qPrintable(error));

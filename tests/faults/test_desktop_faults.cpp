@@ -66,10 +66,7 @@ class DesktopFaultsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools());
     }
     void cleanup() {
         g_ = {};

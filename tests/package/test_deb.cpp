@@ -7,6 +7,8 @@
 // opens its window with the entry's WM_CLASS and plays a lost round.
 #include <QtTest>
 
+#include "support/skip_without.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -86,13 +88,10 @@ class DebTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing =
-            MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
                              QStringLiteral("dpkg-buildflags"), QStringLiteral("lintian"), QStringLiteral("desktop-file-validate"),
                              QStringLiteral("appstreamcli"), QStringLiteral("man"), QStringLiteral("file"), QStringLiteral("readelf")}) +
-            XSession::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)").arg(missing.join(QStringLiteral(", ")))));
+            XSession::MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         const QString source = work_.filePath(QStringLiteral("source"));
         QString error;

@@ -6,6 +6,8 @@
 // tree moved elsewhere, it still finds its pictures by its own location.
 #include <QtTest>
 
+#include "support/skip_without.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -53,9 +55,7 @@ class FreshBuildTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = MissingPrograms({QStringLiteral("cmake")}) + XSession::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)").arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake")}) + XSession::MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // A plain configure, as a newcomer's, with only the bindir moved.
         const ToolResult configure = RunIn(work_.path(), QStringLiteral("cmake"),

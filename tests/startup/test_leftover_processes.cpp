@@ -50,10 +50,7 @@ class LeftoverProcessesTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools());
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }

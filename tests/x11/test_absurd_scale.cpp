@@ -4,6 +4,8 @@
 // one line and status 1: never a crash, never a process with no window.
 #include <QtTest>
 
+#include "support/skip_without.h"
+
 #include "harness/desk_settings.h"
 #include "harness/scaled_field.h"
 
@@ -22,8 +24,7 @@ class AbsurdScaleTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools({QStringLiteral("xrdb")});
-        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrdb")}));
         X11_START_SESSION(session_, pictures_);
     }
 

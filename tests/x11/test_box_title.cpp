@@ -35,8 +35,7 @@ class BoxTitleTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools({QStringLiteral("icewm")});
-        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("icewm")}));
         X11_START_SESSION(openbox_, pictures_);
         X11_START_SESSION(icewm_, pictures_);
     }

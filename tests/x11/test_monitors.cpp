@@ -21,8 +21,7 @@ class MonitorsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools({QStringLiteral("xrandr"), QStringLiteral("xrdb")});
-        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrandr"), QStringLiteral("xrdb")}));
         X11_START_SESSION(session_, pictures_);
     }
     void cleanup() {

@@ -5,6 +5,8 @@
 // block of one colour.
 #include <QtTest>
 
+#include "support/skip_without.h"
+
 #include "harness/desk_settings.h"
 #include "harness/scaled_field.h"
 
@@ -20,8 +22,7 @@ class ScaleTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools({QStringLiteral("xrdb")});
-        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("these tests need %1").arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrdb")}));
         X11_START_SESSION(session_, pictures_);
     }
 

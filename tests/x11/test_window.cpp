@@ -23,10 +23,7 @@ class WindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QStringList missing = XSession::MissingTools({QStringLiteral("icewm"), QStringLiteral("xmessage")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))));
+        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("icewm"), QStringLiteral("xmessage")}));
         X11_START_SESSION(session_, pictures_);
         X11_START_SESSION(icewm_, pictures_);
         QString error;

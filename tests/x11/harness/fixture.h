@@ -3,6 +3,8 @@
 // What every X11 test program does first, and starting a game on its display.
 #include <QTest>
 
+#include "support/skip_without.h"
+
 #include <memory>
 
 #include "harness/field_reading.h"
@@ -14,10 +16,7 @@
 // session and read the pictures.
 #define X11_START_SESSION(session, pictures)                                                              \
     do {                                                                                                  \
-        const QStringList missing_ = ::x11test::XSession::MissingTools();                                 \
-        if (!missing_.isEmpty())                                                                          \
-            QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)") \
-                                 .arg(missing_.join(QStringLiteral(", ")))));                             \
+        SKIP_WITHOUT(::x11test::XSession::MissingTools());                    \
         QString error_;                                                                                   \
         QVERIFY2((session).Start(&error_), qPrintable(error_));                                           \
         QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                  \
