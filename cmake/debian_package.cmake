@@ -98,6 +98,7 @@ set(CPACK_GENERATOR DEB)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in
                ${CMAKE_BINARY_DIR}/packaging/cpack_project_config.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack_project_config.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/staging_folder_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_member_modes.cmake)
 set(CPACK_PACKAGE_NAME tumblewick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
