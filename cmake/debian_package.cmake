@@ -40,45 +40,11 @@ function(tumblewick_date_to_epoch date out)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
-# The time the package carries: the caller's SOURCE_DATE_EPOCH, else the last
-# commit's time when the source is a git tree of its own (not a copy that
-# happens to sit inside another repository), else the release date.
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-  set(TUMBLEWICK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-  set(epoch_from "the caller's SOURCE_DATE_EPOCH")
-else()
-  tumblewick_date_to_epoch("${TUMBLEWICK_RELEASE_DATE}" TUMBLEWICK_SOURCE_DATE_EPOCH)
-  set(epoch_from "the release date")
-  find_package(Git QUIET)
-  if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE git_top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_failed)
-    if(NOT git_failed AND git_top)
-      file(REAL_PATH "${git_top}" git_top)
-      file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_top)
-    endif()
-    if(NOT git_failed AND git_top STREQUAL source_top)
-      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                      OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      if(commit_time MATCHES "^[0-9]+$")
-        set(TUMBLEWICK_SOURCE_DATE_EPOCH ${commit_time})
-        set(epoch_from "the last commit")
-      endif()
-      # A new commit moves the time: configure again when HEAD moves.
-      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
-                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      foreach(moved IN ITEMS HEAD logs/HEAD)
-        if(EXISTS "${git_dir}/${moved}")
-          set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/${moved}")
-        endif()
-      endforeach()
-    endif()
-  endif()
-endif()
-message(STATUS "tumblewick: SOURCE_DATE_EPOCH ${TUMBLEWICK_SOURCE_DATE_EPOCH}, from ${epoch_from}")
+# The release date is the package's time outside a git tree; which time it
+# gets is decided when cpack packs (packaging/cpack_project_config.cmake.in),
+# so a new commit needs no new configure.
+tumblewick_date_to_epoch("${TUMBLEWICK_RELEASE_DATE}" TUMBLEWICK_RELEASE_EPOCH)
+find_package(Git QUIET)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tumblewick)
 set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog)

@@ -191,11 +191,12 @@ private slots:
             if (there.isDir() && !there.isSymLink()) folders << path;
             else left << path;
         }
-        // A folder may stay only when another package has it too.
+        // A folder may stay only when another package has it too: dpkg-query
+        // -S names its packages ("libc6:amd64, base-files: /usr").
         if (!folders.isEmpty()) {
             const ToolResult owners = InRoot(QStringList{QStringLiteral("dpkg-query"), QStringLiteral("-S")} + folders);
             for (const QString& folder : folders) {
-                const QRegularExpression owned(QStringLiteral("^[^:]+(, [^:]+)*: %1$").arg(QRegularExpression::escape(folder)),
+                const QRegularExpression owned(QStringLiteral("^\\S.*: %1$").arg(QRegularExpression::escape(folder)),
                                                QRegularExpression::MultilineOption);
                 if (!owned.match(QString::fromUtf8(owners.out)).hasMatch()) left << folder + QLatin1Char('/');
             }

@@ -14,9 +14,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include "build_tree.h"
+#include "deb_listing.h"
 #include "lost_round.h"
 
 using namespace x11test;
@@ -136,6 +138,20 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         // lintian exits 0 only when it found no error either.
         QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("lintian: ") + r.describe()));
+    }
+
+    // The copy of the source is no git tree, so the package's times are the
+    // release date's midnight (UTC), not the build's.
+    void timesAreTheReleaseDate() {
+        const QDate release = QDate::fromString(QStringLiteral(TUMBLEWICK_RELEASE_DATE), Qt::ISODate);
+        QVERIFY(release.isValid());
+        const qint64 midnight = release.startOfDay(QTimeZone::utc()).toSecsSinceEpoch();
+        QString error;
+        QList<DebEntry> entries;
+        QVERIFY2(ArMembers(deb_, &entries, &error), qPrintable(error));
+        QVERIFY2(TarEntries(deb_, QStringLiteral("data"), &entries, &error), qPrintable(error));
+        for (const DebEntry& e : entries)
+            QVERIFY2(e.mtime == midnight, qPrintable(QStringLiteral("%1 is dated %2, not %3").arg(e.path).arg(e.mtime).arg(midnight)));
     }
 
     void controlFields_data() {
