@@ -126,7 +126,7 @@ private slots:
     void installs() {
         const ToolResult update = InRoot({QStringLiteral("apt-get"), QStringLiteral("update"), QStringLiteral("-qq")});
         QVERIFY2(update.ok(), qPrintable(QStringLiteral("apt-get update: ") + update.describe() + Tail(update.err)));
-        const ToolResult install = InRoot({QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+        const ToolResult install = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
                                            QStringLiteral("--no-install-recommends"), deb_});
         QVERIFY2(install.ok(), qPrintable(QStringLiteral("apt-get install: ") + install.describe() + Tail(install.out) + Tail(install.err)));
         const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
@@ -178,7 +178,7 @@ private slots:
             if (line.startsWith('/') && line != "/.") paths << QString::fromUtf8(line);
         QVERIFY2(paths.contains(QStringLiteral("/usr/games/tumblewick")), qPrintable(paths.join(QLatin1Char('\n'))));
 
-        const ToolResult purged = InRoot({QStringLiteral("apt-get"), QStringLiteral("purge"), QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("tumblewick")});
+        const ToolResult purged = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("purge"), QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("tumblewick")});
         QVERIFY2(purged.ok(), qPrintable(QStringLiteral("apt-get purge: ") + purged.describe() + Tail(purged.err)));
         const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
         QVERIFY2(!status.ok() || QString::fromLatin1(status.out).trimmed() == QStringLiteral("un"),
