@@ -103,6 +103,8 @@ private slots:
         if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
 
         const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-077"));
+        // package.umask_builds, skipped or failed before it built, says why itself.
+        if (!builds.exists()) QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
         const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
         QVERIFY2(debs.size() == 1, qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
                                                   .arg(debs.join(QStringLiteral(", ")), builds.path())));

@@ -7,8 +7,9 @@
 // time in it the last commit's, lintian finds nothing to warn about, and the
 // two are the same bytes. A SOURCE_DATE_EPOCH given when packing wins.
 //
-// The package built under umask 077 is left for package.clean_root, which
-// installs it (TUMBLEWICK_UMASK_BUILDS_DIR/umask-077/).
+// Outside a git tree the times are the release date's. The packages are left
+// in TUMBLEWICK_UMASK_BUILDS_DIR/umask-077/ and umask-002/ for package.deb,
+// which looks inside one, and package.clean_root, which installs the other.
 #include <QtTest>
 
 #include "support/skip_without.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include "build_tree.h"
 #include "deb_listing.h"
@@ -92,14 +94,21 @@ class UmaskBuildsTest : public QObject {
     QMap<QString, QString> source_;  // umask -> its clone
     QMap<QString, QString> deb_;     // umask -> its package, as built
 
+    // The one package the build leaves: build-package/tumblewick_<version>_<arch>.deb.
     QString DebIn(const QString& source, QString* error) const {
-        const QDir out(source + QStringLiteral("/build-package"));
-        const QStringList debs = out.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        if (debs.size() != 1) {
-            *error = QStringLiteral("%1 holds [%2], not one package").arg(out.path(), debs.join(QStringLiteral(", ")));
+        const ToolResult arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, QProcessEnvironment::systemEnvironment());
+        if (!arch.ok()) {
+            *error = QStringLiteral("dpkg --print-architecture: ") + arch.describe();
             return {};
         }
-        return out.filePath(debs.first());
+        const QString expected = QStringLiteral("tumblewick_%1_%2.deb").arg(Version(), QString::fromLatin1(arch.out.trimmed()));
+        const QDir out(source + QStringLiteral("/build-package"));
+        const QStringList debs = out.entryList({QStringLiteral("*.deb")}, QDir::Files);
+        if (debs != QStringList{expected}) {
+            *error = QStringLiteral("%1 holds [%2], not just %3").arg(out.path(), debs.join(QStringLiteral(", ")), expected);
+            return {};
+        }
+        return out.filePath(expected);
     }
 
     // Every entry of the package and of its two tarballs: root's, at `time`,
@@ -206,6 +215,22 @@ private slots:
         while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
         QFAIL(qPrintable(QStringLiteral("the packages built under umask 077 and 002 differ from byte %1 on (sizes %2 and %3)")
                              .arg(at).arg(first.size()).arg(second.size())));
+    }
+
+    // The second clone made a plain copy, no git tree: packed again, its
+    // times are the release date's midnight (UTC).
+    void releaseDateOutsideGit() {
+        const Build& b = builds_.last();
+        const QString source = source_.value(b.umask);
+        QVERIFY(QDir(source + QStringLiteral("/.git")).removeRecursively());
+        const ToolResult packed = RunUnder(source, b, QStringLiteral("cpack --preset package"));
+        QVERIFY2(packed.ok(), qPrintable(QStringLiteral("cpack --preset package: ") + packed.describe()));
+        QString error;
+        const QString deb = DebIn(source, &error);
+        QVERIFY2(!deb.isEmpty(), qPrintable(error));
+        const QDate release = QDate::fromString(QStringLiteral(TUMBLEWICK_RELEASE_DATE), Qt::ISODate);
+        QVERIFY(release.isValid());
+        CheckModesAndTimes(deb, release.startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
     }
 
     // Packing again with a SOURCE_DATE_EPOCH of the caller's gives the caller's time throughout.
