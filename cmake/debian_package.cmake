@@ -6,10 +6,45 @@
 # The version is the project's own, with no Debian revision: the package is
 # native, made by the game's developers from the game's tree, so its
 # changelog goes by the native name, changelog.gz.
+#
+# The package is the same bytes whoever builds it, wherever and whenever:
+# every time inside it is SOURCE_DATE_EPOCH, which defaults to the time of
+# the source tree's last commit (the release date outside a git tree), and
+# a caller's own SOURCE_DATE_EPOCH wins over both. Folder modes do not follow
+# the builder's umask (see install_layout.cmake), nor do the modes CPack
+# gives the .deb's own members (packaging/deb_member_modes.cmake).
 
 set(TUMBLEWICK_MAINTAINER "The Tumblewick developers <tumblewick@users.noreply.github.com>")
 # The changelog's date, in the form Debian's changelog wants.
 set(TUMBLEWICK_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 00:00:00 +0000")
+
+# The release date (TUMBLEWICK_RELEASE_DATE, YYYY-MM-DD, from desktop/) as
+# seconds since 1970, midnight UTC, by the days-from-civil count.
+function(tumblewick_date_to_epoch date out)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "tumblewick: the release date \"${date}\" is not YYYY-MM-DD")
+  endif()
+  math(EXPR y "${CMAKE_MATCH_1}")
+  math(EXPR m "1${CMAKE_MATCH_2} - 100")
+  math(EXPR d "1${CMAKE_MATCH_3} - 100")
+  if(m LESS_EQUAL 2)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR era "${y} / 400")
+  math(EXPR yoe "${y} - ${era} * 400")
+  math(EXPR mp "(${m} + 9) % 12")
+  math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
+  math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
+  math(EXPR days "${era} * 146097 + ${doe} - 719468")
+  math(EXPR seconds "${days} * 86400")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# The release date is the package's time outside a git tree; which time it
+# gets is decided when cpack packs (packaging/cpack_project_config.cmake.in),
+# so a new commit needs no new configure.
+tumblewick_date_to_epoch("${TUMBLEWICK_RELEASE_DATE}" TUMBLEWICK_RELEASE_EPOCH)
+find_package(Git QUIET)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tumblewick)
 set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
@@ -24,6 +59,13 @@ add_custom_target(tumblewick_package_docs ALL DEPENDS ${changelog}.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}.gz DESTINATION ${doc_dir})
 
 set(CPACK_GENERATOR DEB)
+# CPack takes the archive's times from SOURCE_DATE_EPOCH when it packs;
+# this sets it there unless the caller already has.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake.in
+               ${CMAKE_BINARY_DIR}/packaging/cpack_project_config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack_project_config.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/staging_folder_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_member_modes.cmake)
 set(CPACK_PACKAGE_NAME tumblewick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TUMBLEWICK_MAINTAINER}")

@@ -9,6 +9,9 @@ if(TUMBLEWICK_DPKG_BUILDFLAGS)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
               ${TUMBLEWICK_DPKG_BUILDFLAGS_TOOL} --get ${kind}
+      # Its -ffile-prefix-map maps the folder it runs in to ".": the source
+      # tree, so the binary holds no path of the clone it was built in.
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       OUTPUT_VARIABLE flags_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
       COMMAND_ERROR_IS_FATAL ANY)
   endforeach()

@@ -12,6 +12,15 @@
 #   TUMBLEWICK_BUILD_BINDIR    where the build tree puts the executable
 #   TUMBLEWICK_BUILD_DATA_DIR  where the build tree puts the data, so the
 #                              built game finds it by the same relative path
+#
+# The folders an install makes are asked for as 0755 rather than 0777, so
+# a builder's umask 002 gives no group-writable ones. mkdir still trims them
+# by a stricter umask (077 gives 0700); the package's staged tree is set
+# right by chmod before it is packed (packaging/staging_folder_modes.cmake).
+# Files need nothing: install() gives them 0644, and the executable 0755.
+# This must come before the first install() rule, which takes it from here.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(TUMBLEWICK_DATA_SUBDIR "tumblewick"
     CACHE STRING "Folder of the game's data under the data directory")

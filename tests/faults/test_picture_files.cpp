@@ -60,7 +60,11 @@ long long StatusKb(const char* field) {
 constexpr const char* kLoadStarts = "--- the load starts ---";
 constexpr const char* kLoadEnds = "--- the load ends ---";
 
-std::string SunkPicturePath(const std::string& appPath) { return appPath + "/../share/tumblewick/dancing2.bmp"; }
+// The picture's path as the game names it in a message: beside appPath's
+// parent, with no "bin/.." in it.
+std::string SunkPicturePath(const std::string& appPath) {
+    return QDir::cleanPath(QString::fromStdString(appPath + "/../share/tumblewick/dancing2.bmp")).toStdString();
+}
 
 bool DropToNobody() {
     const passwd* nobody = ::getpwnam("nobody");

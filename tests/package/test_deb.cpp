@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: built by `cmake --workflow --preset
-// package` from a fresh copy of the source, checked by lintian, unpacked
+// package` from a fresh clone (by package.umask_builds), checked by lintian, unpacked
 // with dpkg-deb into a folder of its own, and every file a desktop needs
 // checked there by the desktop's own validators. Then the program the menu
 // entry names answers --version and --help with no display, and under X
@@ -88,25 +88,21 @@ class DebTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
-                             QStringLiteral("dpkg-buildflags"), QStringLiteral("lintian"), QStringLiteral("desktop-file-validate"),
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("dpkg-deb"), QStringLiteral("lintian"), QStringLiteral("desktop-file-validate"),
                              QStringLiteral("appstreamcli"), QStringLiteral("man"), QStringLiteral("file"), QStringLiteral("readelf")}) +
             XSession::MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
-        const QString source = work_.filePath(QStringLiteral("source"));
-        QString error;
-        QVERIFY2(CopySource(source, &error), qPrintable(error));
-
-        const ToolResult made = RunIn(source, QStringLiteral("cmake"), {QStringLiteral("--workflow"), QStringLiteral("--preset"), QStringLiteral("package")}, 1500000);
-        QVERIFY2(made.ok(), qPrintable(QStringLiteral("cmake --workflow --preset package: ") + made.describe()));
-
-        const ToolResult arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, QProcessEnvironment::systemEnvironment());
-        QVERIFY2(arch.ok(), qPrintable(arch.describe()));
-        const QDir out(source + QStringLiteral("/build-package"));
-        const QStringList debs = out.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        const QString expected = QStringLiteral("tumblewick_%1_%2.deb").arg(Version(), QString::fromLatin1(arch.out.trimmed()));
-        QVERIFY2(debs == QStringList{expected}, qPrintable(QStringLiteral("build-package holds [%1], not just %2").arg(debs.join(QStringLiteral(", ")), expected)));
-        deb_ = out.filePath(expected);
+        // The package as `cmake --workflow --preset package` makes it in a
+        // fresh clone: package.umask_builds made it, and checked its name,
+        // modes and times, and that a build under another umask gives the
+        // same bytes; this one was built under umask 002.
+        const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-002"));
+        // package.umask_builds, skipped or failed before it built, says why itself.
+        if (!builds.exists()) QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
+        const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
+        QVERIFY2(debs.size() == 1, qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
+                                                  .arg(debs.join(QStringLiteral(", ")), builds.path())));
+        deb_ = builds.filePath(debs.first());
 
         root_ = work_.filePath(QStringLiteral("root"));
         const ToolResult unpacked = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_}, QProcessEnvironment::systemEnvironment(), 60000);

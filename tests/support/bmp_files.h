@@ -49,7 +49,8 @@ struct PictureFolderFixture {
     QTemporaryDir root;
     std::string appPath() const { return (root.path() + "/bin").toStdString(); }
     QString folder() const { return root.path() + "/share/tumblewick"; }
-    std::string file(const char* name) const { return appPath() + "/../share/tumblewick/" + name; }
+    // A picture's path as the game names it: the folder beside bin, with no "bin/.." in it.
+    std::string file(const char* name) const { return (folder() + "/" + name).toStdString(); }
 
     PictureFolderFixture() {
         QDir(root.path()).mkpath("bin");

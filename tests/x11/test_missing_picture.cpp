@@ -91,7 +91,8 @@ private slots:
             const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
             QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
             const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
-            QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(path));
+            // The path as it is, with no "bin/.." on the way.
+            QCOMPARE(named, QDir(copy.PictureDir()).canonicalPath() + QLatin1Char('/') + file);
             QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
             qInfo("%s", qPrintable(lines[0]));
             return;

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The package as a packager tries it: installed with apt-get into a clean
+// Debian 12 root made by mmdebstrap from the archive this machine uses, the
+// menu entry's command run there by an ordinary user (a login shell's PATH,
+// nothing of the test's environment) on an X server outside, a round lost
+// with the lost-round picture drawn and nothing on stderr, and the package
+// purged again with none of its files left behind.
+//
+// The package is the one package.umask_builds made under umask 077, so this
+// also shows that a package built by a strict builder serves every user.
+// It needs root (mmdebstrap --mode=root, chroot, a mount namespace for the
+// root's /proc) and the archive; without them it says why and skips.
+#include <QtTest>
+
+#include "support/skip_without.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "build_tree.h"
+#include "lost_round.h"
+
+using namespace x11test;
+using namespace packagetest;
+
+namespace {
+
+const QString kAppId = QStringLiteral(TUMBLEWICK_APP_ID);
+const QString kSuite = QStringLiteral("bookworm");
+const QString kUser = QStringLiteral("player");
+
+// The archive this machine installs from: its apt sources files, which
+// mmdebstrap takes as they are.
+QStringList HostSources() {
+    QStringList files;
+    if (QFileInfo(QStringLiteral("/etc/apt/sources.list")).size() > 0) files << QStringLiteral("/etc/apt/sources.list");
+    const QDir parts(QStringLiteral("/etc/apt/sources.list.d"));
+    for (const QString& name : parts.entryList({QStringLiteral("*.list"), QStringLiteral("*.sources")}, QDir::Files, QDir::Name))
+        files << parts.filePath(name);
+    return files;
+}
+
+QString Tail(const QByteArray& text) { return QString::fromLocal8Bit(text.right(1500)); }
+
+}  // namespace
+
+class CleanRootTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    QString root_;
+    QString deb_;
+    XSession session_;
+    Pictures pictures_;
+
+    // Runs a command inside the root as root, with the root's own /proc
+    // mounted for it alone (a private mount namespace: nothing stays mounted).
+    ToolResult InRoot(const QStringList& command, int timeoutMs = 300000) const {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+        return RunTool(QStringLiteral("unshare"),
+                       QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                   QStringLiteral("sh"), QStringLiteral("-c"),
+                                   QStringLiteral("mount -t proc proc \"$0/proc\" && exec chroot \"$0\" \"$@\""), root_} +
+                           command,
+                       env, timeoutMs);
+    }
+
+    // The program the desktop runs for the entry: its Exec line with the
+    // field codes dropped.
+    QString ExecLine(QString* why) const {
+        QFile entry(root_ + QStringLiteral("/usr/share/applications/%1.desktop").arg(kAppId));
+        if (!entry.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("the installed root has no desktop entry: ") + entry.errorString();
+            return {};
+        }
+        bool inEntry = false;
+        for (const QByteArray& raw : entry.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith(QLatin1Char('['))) inEntry = line == QStringLiteral("[Desktop Entry]");
+            else if (inEntry && line.startsWith(QStringLiteral("Exec=")))
+                return line.mid(5).remove(QRegularExpression(QStringLiteral("\\s*%[fFuUdDnNickvm]"))).trimmed();
+        }
+        *why = QStringLiteral("the desktop entry has no Exec");
+        return {};
+    }
+
+private slots:
+    void initTestCase() {
+        if (::geteuid() != 0) QSKIP("these tests make a Debian root with mmdebstrap --mode=root and chroot into it: they need root");
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("mmdebstrap"), QStringLiteral("chroot"), QStringLiteral("unshare"), QStringLiteral("mount")}) +
+                     XSession::MissingTools());
+        const ToolResult ns = RunTool(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")},
+                                      QProcessEnvironment::systemEnvironment());
+        if (!ns.ok()) QSKIP(qPrintable(QStringLiteral("no mount namespace for the root's /proc here: ") + ns.describe()));
+        const QStringList sources = HostSources();
+        if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
+
+        const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-077"));
+        // package.umask_builds, skipped or failed before it built, says why itself.
+        if (!builds.exists()) QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
+        const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
+        QVERIFY2(debs.size() == 1, qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
+                                                  .arg(debs.join(QStringLiteral(", ")), builds.path())));
+        QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
+        root_ = work_.filePath(QStringLiteral("root"));
+
+        // The smallest root apt works in: the essential packages and apt.
+        const ToolResult made = RunTool(QStringLiteral("mmdebstrap"),
+                                        QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"), QStringLiteral("--variant=apt"),
+                                                    QStringLiteral("--format=directory"), kSuite, root_} + sources,
+                                        QProcessEnvironment::systemEnvironment(), 900000);
+        if (!made.ok()) QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
+                                             .arg(kSuite, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
+
+        deb_ = QStringLiteral("/tmp/") + debs.first();
+        QVERIFY2(QFile::copy(builds.filePath(debs.first()), root_ + deb_), "could not copy the package into the root");
+        X11_START_SESSION(session_, pictures_);
+    }
+
+    // apt-get installs it with what it depends on; it is then installed and configured.
+    void installs() {
+        const ToolResult update = InRoot({QStringLiteral("apt-get"), QStringLiteral("update"), QStringLiteral("-qq")});
+        QVERIFY2(update.ok(), qPrintable(QStringLiteral("apt-get update: ") + update.describe() + Tail(update.err)));
+        const ToolResult install = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                                           QStringLiteral("--no-install-recommends"), deb_});
+        QVERIFY2(install.ok(), qPrintable(QStringLiteral("apt-get install: ") + install.describe() + Tail(install.out) + Tail(install.err)));
+        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
+        QVERIFY2(status.ok(), qPrintable(status.describe()));
+        QCOMPARE(QString::fromLatin1(status.out).trimmed(), QStringLiteral("ii"));
+    }
+
+    // Started from the menu entry by an ordinary user, it plays a lost round.
+    void anOrdinaryUserLosesARound() {
+        const ToolResult added = InRoot({QStringLiteral("useradd"), QStringLiteral("--create-home"), QStringLiteral("--shell"), QStringLiteral("/bin/sh"), kUser});
+        QVERIFY2(added.ok(), qPrintable(QStringLiteral("useradd: ") + added.describe()));
+        const ToolResult uid = InRoot({QStringLiteral("id"), QStringLiteral("-u"), kUser});
+        QVERIFY2(uid.ok(), qPrintable(uid.describe()));
+        // What a desktop session has: its own runtime folder.
+        const QString runtime = QStringLiteral("/run/user/") + QString::fromLatin1(uid.out).trimmed();
+        const ToolResult made = InRoot({QStringLiteral("install"), QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("0700"),
+                                        QStringLiteral("-o"), kUser, QStringLiteral("-g"), kUser, runtime});
+        QVERIFY2(made.ok(), qPrintable(made.describe()));
+
+        QString error;
+        const QString exec = ExecLine(&error);
+        QVERIFY2(!exec.isEmpty(), qPrintable(error));
+        // One process from the wrapper to the game (each step execs the
+        // next), so the window the session finds by its pid is the game's.
+        const QString wrapper = work_.filePath(QStringLiteral("play-in-root"));
+        {
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral(
+                             "#!/bin/sh\n"
+                             "exec unshare --mount --propagation private sh -c '"
+                             "mount -t proc proc \"$1/proc\" && exec chroot --userspec=%1:%1 \"$1\" /usr/bin/env -i "
+                             "HOME=/home/%1 USER=%1 LOGNAME=%1 SHELL=/bin/sh LANG=C.UTF-8 XDG_RUNTIME_DIR=%2 DISPLAY=\"$2\" "
+                             "/bin/sh -lc \"exec $3\"' sh '%3' \"$DISPLAY\" '%4'\n")
+                             .arg(kUser, runtime, root_, exec)
+                             .toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        QVERIFY2(LoseARound(session_, pictures_, wrapper, &error), qPrintable(error));
+    }
+
+    // Purged, it leaves no file and no folder of its own behind.
+    void purgesLeavingNothing() {
+        const ToolResult listed = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-L"), QStringLiteral("tumblewick")});
+        QVERIFY2(listed.ok(), qPrintable(listed.describe()));
+        QStringList paths;
+        for (const QByteArray& line : listed.out.split('\n'))
+            if (line.startsWith('/') && line != "/.") paths << QString::fromUtf8(line);
+        QVERIFY2(paths.contains(QStringLiteral("/usr/games/tumblewick")), qPrintable(paths.join(QLatin1Char('\n'))));
+
+        const ToolResult purged = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("purge"), QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("tumblewick")});
+        QVERIFY2(purged.ok(), qPrintable(QStringLiteral("apt-get purge: ") + purged.describe() + Tail(purged.err)));
+        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
+        QVERIFY2(!status.ok() || QString::fromLatin1(status.out).trimmed() == QStringLiteral("un"),
+                 qPrintable(QStringLiteral("dpkg still knows tumblewick: ") + QString::fromLatin1(status.out)));
+
+        QStringList left, folders;
+        for (const QString& path : paths) {
+            const QFileInfo there(root_ + path);
+            if (!there.exists() && !there.isSymLink()) continue;
+            if (there.isDir() && !there.isSymLink()) folders << path;
+            else left << path;
+        }
+        // A folder may stay only when another package has it too: dpkg-query
+        // -S names its packages ("libc6:amd64, base-files: /usr").
+        if (!folders.isEmpty()) {
+            const ToolResult owners = InRoot(QStringList{QStringLiteral("dpkg-query"), QStringLiteral("-S")} + folders);
+            for (const QString& folder : folders) {
+                const QRegularExpression owned(QStringLiteral("^\\S.*: %1$").arg(QRegularExpression::escape(folder)),
+                                               QRegularExpression::MultilineOption);
+                if (!owned.match(QString::fromUtf8(owners.out)).hasMatch()) left << folder + QLatin1Char('/');
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left behind: ") + left.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_GUILESS_MAIN(CleanRootTest)
+#include "test_clean_root.moc"

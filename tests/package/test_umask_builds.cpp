@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// The package is the same whoever builds it: two clones of the source at
+// different paths, built by `cmake --workflow --preset package` one after
+// the other under umask 077 and under umask 002, in different time zones and
+// locales and with different job counts, and with no SOURCE_DATE_EPOCH set.
+// Each package has folders 0755 and files 0644 or 0755 owned by root, every
+// time in it the last commit's, lintian finds nothing to warn about, and the
+// two are the same bytes. A SOURCE_DATE_EPOCH given when packing wins.
+//
+// Outside a git tree the times are the release date's. The packages are left
+// in TUMBLEWICK_UMASK_BUILDS_DIR/umask-077/ and umask-002/ for package.deb,
+// which looks inside one, and package.clean_root, which installs the other.
+#include <QtTest>
+
+#include "support/skip_without.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "build_tree.h"
+#include "deb_listing.h"
+
+using namespace x11test;
+using namespace packagetest;
+
+namespace {
+
+// The time of the one commit each clone has: neither the release date nor
+// anything near the build, so the package's times can only come from it.
+constexpr qint64 kCommitTime = 1790000000;  // 2026-09-21 14:13:20 UTC
+constexpr qint64 kCallersTime = 1234567890;
+
+// The one note lintian may make: CPack strips with plain strip, which keeps
+// the .comment section (the compiler's name and version).
+const QString kKnownNote = QStringLiteral("I: tumblewick: binary-has-unneeded-section .comment [usr/games/tumblewick]");
+
+struct Build {
+    QString umask;
+    QString place;  // where the clone sits, under the test's folder
+    QString timeZone, locale;
+    int jobs;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A clone: the source as it is, committed once at kCommitTime.
+bool MakeClone(const QString& dir, QString* error) {
+    if (!CopySource(dir, error)) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("GIT_CONFIG_GLOBAL"), QStringLiteral("/dev/null"));
+    for (const char* who : {"AUTHOR", "COMMITTER"}) {
+        const QString prefix = QStringLiteral("GIT_%1_").arg(QString::fromLatin1(who));
+        env.insert(prefix + QStringLiteral("NAME"), QStringLiteral("Tumblewick tests"));
+        env.insert(prefix + QStringLiteral("EMAIL"), QStringLiteral("tests@tumblewick.invalid"));
+        env.insert(prefix + QStringLiteral("DATE"), QStringLiteral("@%1 +0000").arg(kCommitTime));
+    }
+    for (const QStringList& args : {QStringList{QStringLiteral("init"), QStringLiteral("-q")},
+                                    QStringList{QStringLiteral("add"), QStringLiteral("-A")},
+                                    QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("The game")}}) {
+        const ToolResult r = RunTool(QStringLiteral("git"), args, env, 120000, dir);
+        if (!r.ok()) {
+            *error = QStringLiteral("git %1: %2").arg(args.join(QLatin1Char(' ')), r.describe());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs command in dir under the given umask and settings, with no
+// SOURCE_DATE_EPOCH unless one is given.
+ToolResult RunUnder(const QString& dir, const Build& b, const QString& command, const QString& epoch = {}) {
+    QStringList args{QStringLiteral("-u"), QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("-u"), QStringLiteral("LANGUAGE"),
+                     QStringLiteral("TZ=") + b.timeZone, QStringLiteral("LC_ALL=") + b.locale, QStringLiteral("LANG=") + b.locale,
+                     QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL=%1").arg(b.jobs)};
+    if (!epoch.isEmpty()) args << QStringLiteral("SOURCE_DATE_EPOCH=") + epoch;
+    args << QStringLiteral("sh") << QStringLiteral("-c") << QStringLiteral("umask %1 && exec %2").arg(b.umask, command);
+    return RunIn(dir, QStringLiteral("env"), args, 1500000);
+}
+
+}  // namespace
+
+class UmaskBuildsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    QList<Build> builds_;
+    QMap<QString, QString> source_;  // umask -> its clone
+    QMap<QString, QString> deb_;     // umask -> its package, as built
+
+    // The one package the build leaves: build-package/tumblewick_<version>_<arch>.deb.
+    QString DebIn(const QString& source, QString* error) const {
+        const ToolResult arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, QProcessEnvironment::systemEnvironment());
+        if (!arch.ok()) {
+            *error = QStringLiteral("dpkg --print-architecture: ") + arch.describe();
+            return {};
+        }
+        const QString expected = QStringLiteral("tumblewick_%1_%2.deb").arg(Version(), QString::fromLatin1(arch.out.trimmed()));
+        const QDir out(source + QStringLiteral("/build-package"));
+        const QStringList debs = out.entryList({QStringLiteral("*.deb")}, QDir::Files);
+        if (debs != QStringList{expected}) {
+            *error = QStringLiteral("%1 holds [%2], not just %3").arg(out.path(), debs.join(QStringLiteral(", ")), expected);
+            return {};
+        }
+        return out.filePath(expected);
+    }
+
+    // Every entry of the package and of its two tarballs: root's, at `time`,
+    // folders 0755, the game 0755 and every other file 0644.
+    void CheckModesAndTimes(const QString& deb, qint64 time) {
+        QString error;
+        QList<DebEntry> members;
+        QVERIFY2(ArMembers(deb, &members, &error), qPrintable(error));
+        QCOMPARE(members.size(), 3);
+        for (const DebEntry& m : members) {
+            QVERIFY2(m.mode == QStringLiteral("-rw-r--r--") && m.owner == QStringLiteral("0/0"),
+                     qPrintable(QStringLiteral("the member %1 is %2 %3").arg(m.path, m.mode, m.owner)));
+            QVERIFY2(m.mtime == time, qPrintable(QStringLiteral("the member %1 is dated %2, not %3").arg(m.path).arg(m.mtime).arg(time)));
+        }
+        for (const QString& which : {QStringLiteral("control"), QStringLiteral("data")}) {
+            QList<DebEntry> entries;
+            QVERIFY2(TarEntries(deb, which, &entries, &error), qPrintable(error));
+            int folders = 0;
+            for (const DebEntry& e : entries) {
+                const bool executable = e.path == QStringLiteral("./usr/games/tumblewick");
+                const QString wanted = e.isDir() ? QStringLiteral("drwxr-xr-x")
+                                       : executable ? QStringLiteral("-rwxr-xr-x")
+                                                    : QStringLiteral("-rw-r--r--");
+                folders += e.isDir();
+                QVERIFY2(e.mode == wanted, qPrintable(QStringLiteral("%1 is %2, not %3").arg(e.path, e.mode, wanted)));
+                QVERIFY2(e.owner == QStringLiteral("0/0"), qPrintable(QStringLiteral("%1 belongs to %2").arg(e.path, e.owner)));
+                QVERIFY2(e.mtime == time, qPrintable(QStringLiteral("%1 is dated %2, not %3").arg(e.path).arg(e.mtime).arg(time)));
+            }
+            if (which == QStringLiteral("data")) QVERIFY2(folders > 20, qPrintable(QStringLiteral("only %1 folders").arg(folders)));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("git"), QStringLiteral("dpkg-deb"),
+                                      QStringLiteral("dpkg-shlibdeps"), QStringLiteral("dpkg-buildflags"), QStringLiteral("lintian"),
+                                      QStringLiteral("tar"), QStringLiteral("bash")}));
+        QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
+        // Different paths, depths and names; one after the other, so the
+        // second starts well after the first, with another job count.
+        builds_ = {{QStringLiteral("077"), QStringLiteral("tumblewick"), QStringLiteral("Pacific/Kiritimati"), QStringLiteral("C"), BuildJobs()},
+                   {QStringLiteral("002"), QStringLiteral("elsewhere/deeper/tumblewick-2"), QStringLiteral("America/Adak"),
+                    QStringLiteral("C.UTF-8"), BuildJobs() + 1}};
+        const QString kept = QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR);
+        QDir(kept).removeRecursively();
+        for (const Build& b : builds_) {
+            const QString source = work_.filePath(b.place);
+            QString error;
+            QVERIFY2(MakeClone(source, &error), qPrintable(error));
+            const ToolResult made = RunUnder(source, b, QStringLiteral("cmake --workflow --preset package"));
+            QVERIFY2(made.ok(), qPrintable(QStringLiteral("umask %1: cmake --workflow --preset package: %2").arg(b.umask, made.describe())));
+            const QString deb = DebIn(source, &error);
+            QVERIFY2(!deb.isEmpty(), qPrintable(error));
+            // A copy to keep, for the test that installs it; the clone goes with this test.
+            const QString keep = QDir(kept).filePath(QStringLiteral("umask-%1/").arg(b.umask)) + QFileInfo(deb).fileName();
+            QVERIFY(QDir().mkpath(QFileInfo(keep).path()));
+            QVERIFY2(QFile::copy(deb, keep), qPrintable(QStringLiteral("could not keep ") + deb));
+            source_[b.umask] = source;
+            deb_[b.umask] = keep;
+        }
+    }
+
+    void modesAndTimesWhateverTheUmask_data() {
+        QTest::addColumn<QString>("umask");
+        QTest::newRow("umask 077") << "077";
+        QTest::newRow("umask 002") << "002";
+    }
+
+    void modesAndTimesWhateverTheUmask() {
+        QFETCH(QString, umask);
+        CheckModesAndTimes(deb_.value(umask), kCommitTime);
+    }
+
+    void lintianHasNothingToSay_data() { modesAndTimesWhateverTheUmask_data(); }
+
+    void lintianHasNothingToSay() {
+        QFETCH(QString, umask);
+        const ToolResult r = RunTool(QStringLiteral("lintian"),
+                                     {QStringLiteral("-EvIL"), QStringLiteral("+pedantic"), QStringLiteral("--tag-display-limit"),
+                                      QStringLiteral("0"), deb_.value(umask)},
+                                     QProcessEnvironment::systemEnvironment(), 300000);
+        QVERIFY2(r.finished, qPrintable(r.describe()));
+        QStringList said;
+        for (const QByteArray& raw : r.out.split('\n')) {
+            const QString line = QString::fromLocal8Bit(raw).trimmed();
+            // N: lines are lintian's own progress, under -v.
+            if (line.isEmpty() || line.startsWith(QStringLiteral("N: "))) continue;
+            if (line == kKnownNote) qInfo("lintian: %s", qPrintable(line));
+            else said << line;
+        }
+        QVERIFY2(said.isEmpty(), qPrintable(QStringLiteral("lintian -EvIL +pedantic:\n") + said.join(QLatin1Char('\n'))));
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("lintian: ") + r.describe()));
+    }
+
+    void sameBytesFromBothClones() {
+        const QByteArray first = ReadAll(deb_.value(QStringLiteral("077")));
+        const QByteArray second = ReadAll(deb_.value(QStringLiteral("002")));
+        QVERIFY(!first.isEmpty());
+        if (first == second) {
+            qInfo("both packages: sha256 %s", QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex().constData());
+            return;
+        }
+        qsizetype at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+        QFAIL(qPrintable(QStringLiteral("the packages built under umask 077 and 002 differ from byte %1 on (sizes %2 and %3)")
+                             .arg(at).arg(first.size()).arg(second.size())));
+    }
+
+    // The second clone made a plain copy, no git tree: packed again, its
+    // times are the release date's midnight (UTC).
+    void releaseDateOutsideGit() {
+        const Build& b = builds_.last();
+        const QString source = source_.value(b.umask);
+        QVERIFY(QDir(source + QStringLiteral("/.git")).removeRecursively());
+        const ToolResult packed = RunUnder(source, b, QStringLiteral("cpack --preset package"));
+        QVERIFY2(packed.ok(), qPrintable(QStringLiteral("cpack --preset package: ") + packed.describe()));
+        QString error;
+        const QString deb = DebIn(source, &error);
+        QVERIFY2(!deb.isEmpty(), qPrintable(error));
+        const QDate release = QDate::fromString(QStringLiteral(TUMBLEWICK_RELEASE_DATE), Qt::ISODate);
+        QVERIFY(release.isValid());
+        CheckModesAndTimes(deb, release.startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
+    }
+
+    // Packing again with a SOURCE_DATE_EPOCH of the caller's gives the caller's time throughout.
+    void callersSourceDateEpochWins() {
+        const Build& b = builds_.first();
+        const ToolResult packed = RunUnder(source_.value(b.umask), b, QStringLiteral("cpack --preset package"), QString::number(kCallersTime));
+        QVERIFY2(packed.ok(), qPrintable(QStringLiteral("cpack --preset package: ") + packed.describe()));
+        QString error;
+        const QString deb = DebIn(source_.value(b.umask), &error);
+        QVERIFY2(!deb.isEmpty(), qPrintable(error));
+        CheckModesAndTimes(deb, kCallersTime);
+    }
+};
+
+QTEST_GUILESS_MAIN(UmaskBuildsTest)
+#include "test_umask_builds.moc"
