@@ -7,13 +7,13 @@
 
 #include "command_line.h"
 #include "field/game.h"
-#include "host/qt/display_guard.h"
-#include "host/qt/display_lost.h"
-#include "host/qt/platform_choice.h"
-#include "host/qt/qt_backend.h"
-#include "host/qt/standard_streams.h"
-#include "host/qt/wayland_exit.h"
-#include "host/qt/whole_scale.h"
+#include "host/qt/startup/display_guard.h"
+#include "host/qt/startup/display_lost.h"
+#include "host/qt/startup/platform_choice.h"
+#include "host/qt/backend/qt_backend.h"
+#include "host/qt/startup/standard_streams.h"
+#include "host/qt/startup/wayland_exit.h"
+#include "host/qt/startup/whole_scale.h"
 
 int main(int argc, char* argv[]) {
     host::qt::SecureStandardStreams();

@@ -12,9 +12,9 @@
 
 #include "field/form1_controls.h"
 #include "field/game.h"
-#include "host/qt/display_guard.h"
-#include "host/qt/qt_backend.h"
-#include "host/qt/whole_scale.h"
+#include "host/qt/startup/display_guard.h"
+#include "host/qt/backend/qt_backend.h"
+#include "host/qt/startup/whole_scale.h"
 #include "probe/probe_application.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // it reads.
 #include <QtTest>
 
-#include "host/qt/whole_scale.h"
+#include "host/qt/startup/whole_scale.h"
 
 using host::qt::kMostScale;
 using host::qt::WholeScaleOf;

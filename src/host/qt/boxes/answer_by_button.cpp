@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/answer_by_button.h"
+#include "host/qt/boxes/answer_by_button.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/wayland_globals.h"
+#include "host/qt/startup/wayland_globals.h"
 
 #include <chrono>
 #include <cstdint>

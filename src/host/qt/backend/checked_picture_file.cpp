@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/checked_picture_file.h"
+#include "host/qt/backend/checked_picture_file.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 
 #include "host/bmp_check.h"
 #include "host/picture_file.h"
-#include "host/qt/image_reader_quiet.h"
+#include "host/qt/backend/image_reader_quiet.h"
 
 namespace host::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/field_painter.h"
+#include "host/qt/widgets/field_painter.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QString>
 
-#include "host/qt/colour.h"
-#include "host/qt/geometry.h"
+#include "host/qt/widgets/colour.h"
+#include "host/qt/widgets/geometry.h"
 
 namespace host::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/precise_wakeup.h"
+#include "host/qt/backend/precise_wakeup.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>

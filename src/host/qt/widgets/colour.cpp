@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/colour.h"
+#include "host/qt/widgets/colour.h"
 
 namespace host::qt {
 

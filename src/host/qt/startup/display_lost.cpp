@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/display_lost.h"
+#include "host/qt/startup/display_lost.h"
 
 #include <cstdio>
 #include <cstdlib>

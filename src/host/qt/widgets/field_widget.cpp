@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/field_widget.h"
+#include "host/qt/widgets/field_widget.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 
-#include "host/qt/colour.h"
-#include "host/qt/field_accessible.h"
-#include "host/qt/field_painter.h"
-#include "host/qt/frame_flags.h"
-#include "host/qt/geometry.h"
-#include "host/qt/size_keeper.h"
+#include "host/qt/widgets/colour.h"
+#include "host/qt/accessibility/field_accessible.h"
+#include "host/qt/widgets/field_painter.h"
+#include "host/qt/widgets/frame_flags.h"
+#include "host/qt/widgets/geometry.h"
+#include "host/qt/widgets/size_keeper.h"
 
 namespace host::qt {
 

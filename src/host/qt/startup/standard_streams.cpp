@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/standard_streams.h"
+#include "host/qt/startup/standard_streams.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/message_box.h"
+#include "host/qt/boxes/message_box.h"
 
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 
-#include "host/qt/answer_by_button.h"
-#include "host/qt/title_room.h"
+#include "host/qt/boxes/answer_by_button.h"
+#include "host/qt/boxes/title_room.h"
 
 namespace host::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/executable_folder.h"
+#include "host/qt/backend/executable_folder.h"
 
 #include <unistd.h>
 

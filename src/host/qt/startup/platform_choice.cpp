@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/platform_choice.h"
+#include "host/qt/startup/platform_choice.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "host/qt/wayland_globals.h"
+#include "host/qt/startup/wayland_globals.h"
 
 namespace host::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/qt_backend.h"
+#include "host/qt/backend/qt_backend.h"
 
 #include <chrono>
 #include <climits>
@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <QThread>
 
-#include "host/qt/executable_folder.h"
-#include "host/qt/geometry.h"
-#include "host/qt/key_codes.h"
-#include "host/qt/message_box.h"
+#include "host/qt/backend/executable_folder.h"
+#include "host/qt/widgets/geometry.h"
+#include "host/qt/backend/key_codes.h"
+#include "host/qt/boxes/message_box.h"
 
 namespace host::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/frame_flags.h"
+#include "host/qt/widgets/frame_flags.h"
 
 namespace host::qt {
 

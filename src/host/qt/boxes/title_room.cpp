@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/title_room.h"
+#include "host/qt/boxes/title_room.h"
 
 #include <QFont>
 #include <QFontMetrics>

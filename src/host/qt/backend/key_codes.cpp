@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/key_codes.h"
+#include "host/qt/backend/key_codes.h"
 
 namespace host::qt {
 

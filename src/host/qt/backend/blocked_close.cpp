@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/blocked_close.h"
+#include "host/qt/backend/blocked_close.h"
 
 #include <cstdlib>
 #include <cstring>

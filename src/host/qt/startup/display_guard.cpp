@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/display_guard.h"
+#include "host/qt/startup/display_guard.h"
 
 #include <cstdio>
 #include <cstdlib>

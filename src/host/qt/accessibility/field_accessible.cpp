@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/field_accessible.h"
+#include "host/qt/accessibility/field_accessible.h"
 
 #include <variant>
 
@@ -10,8 +10,8 @@
 #include <QWindow>
 
 #include "host/form.h"
-#include "host/qt/field_widget.h"
-#include "host/qt/geometry.h"
+#include "host/qt/widgets/field_widget.h"
+#include "host/qt/widgets/geometry.h"
 
 namespace host::qt {
 

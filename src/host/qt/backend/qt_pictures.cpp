@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/qt_pictures.h"
+#include "host/qt/backend/qt_pictures.h"
 
 #include <memory>
 #include <utility>
 
-#include "host/qt/checked_picture_file.h"
+#include "host/qt/backend/checked_picture_file.h"
 
 namespace host::qt {
 

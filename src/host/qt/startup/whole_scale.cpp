@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/whole_scale.h"
+#include "host/qt/startup/whole_scale.h"
 
 #include <cmath>
 #include <cstdio>

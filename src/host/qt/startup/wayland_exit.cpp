@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/wayland_exit.h"
+#include "host/qt/startup/wayland_exit.h"
 
 #include <cstdio>
 #include <cstdlib>

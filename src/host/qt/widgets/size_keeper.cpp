@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/size_keeper.h"
+#include "host/qt/widgets/size_keeper.h"
 
 #include <QEvent>
 #include <QTimer>

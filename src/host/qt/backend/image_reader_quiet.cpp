@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/image_reader_quiet.h"
+#include "host/qt/backend/image_reader_quiet.h"
 
 #include <cstring>
 
