@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "command_line.h"
+#include "host/command_line.h"
 #include "field/game.h"
 #include "host/qt/startup/display_guard.h"
 #include "host/qt/startup/display_lost.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "command_line.h"
+#include "host/command_line.h"
 
 class CommandLineTest : public QObject {
     Q_OBJECT

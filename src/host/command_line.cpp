@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "command_line.h"
+#include "host/command_line.h"
 
 #include <string_view>
 
