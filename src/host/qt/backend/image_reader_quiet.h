@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // While one of these lives, Qt's image-reader messages (category
-// qt.gui.imageio) are kept off stderr and collected instead, so the game's
-// own line about a picture is the only one a player sees. Every other
-// message goes on to the handler that was there before.
+// qt.gui.imageio) are kept off stderr and collected instead, so the
+// program's own line about a picture is the only one a player sees. Every
+// other message goes on as it would have. It is a filter in the program's
+// one message handler; the innermost of two quiet scopes collects.
 #include <QString>
-#include <QtGlobal>
+
+#include "host/qt/startup/message_handler.h"
 
 namespace host::qt {
 
 class ImageReaderQuiet {
 public:
     ImageReaderQuiet();
-    ~ImageReaderQuiet();
     ImageReaderQuiet(const ImageReaderQuiet&) = delete;
     ImageReaderQuiet& operator=(const ImageReaderQuiet&) = delete;
 
@@ -20,10 +21,8 @@ public:
     QString Said() const { return said_; }
 
 private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    QtMessageHandler previous_;
-    ImageReaderQuiet* outer_;
     QString said_;
+    MessageFilterScope filter_;  // last: it goes first, before what it writes into
 };
 
 }  // namespace host::qt

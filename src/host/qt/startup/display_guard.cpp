@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,7 +29,6 @@ struct Held {
     bool fromThePlatform;
 };
 
-QtMessageHandler previousHandler = nullptr;
 // Some platform libraries write to stderr themselves (libwayland-client says
 // when the runtime folder is missing), so while the guard stands descriptor
 // 2 points into a file in memory: kept if the display opens, dropped if not.
@@ -45,9 +43,7 @@ std::string FirstLine(const QString& message) {
     return line.toStdString();
 }
 
-bool FromThePlatform(const QMessageLogContext& context) {
-    return context.category && std::strncmp(context.category, "qt.qpa", 6) == 0;
-}
+bool FromThePlatform(const QMessageLogContext& context) { return InCategory(context, "qt.qpa"); }
 
 // Which of the held messages says best why the display did not open. The
 // platform's loader only says that the plugin failed, and the fatal last
@@ -76,7 +72,8 @@ void CatchStderr() {
     // With no stderr at all there is nothing to keep clean, and the memory
     // file would itself become descriptor 2.
     if (::fcntl(STDERR_FILENO, F_GETFD) == -1) return;
-    caughtStderr = ::memfd_create("tumblewick-display-guard", MFD_CLOEXEC);
+    const std::string name = std::string(programName) + "-display-guard";
+    caughtStderr = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     realStderr = caughtStderr < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (realStderr < 0 || ::dup2(caughtStderr, STDERR_FILENO) < 0) {
         if (caughtStderr >= 0) ::close(caughtStderr);
@@ -107,10 +104,11 @@ void FreeStderr(bool replay) {
     std::_Exit(1);
 }
 
-void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+bool WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) CannotOpen(Reason(message));
     const std::lock_guard<std::mutex> lock(heldLock);
     held.push_back({type, context.category ? context.category : "", message, FromThePlatform(context)});
+    return true;
 }
 
 }  // namespace
@@ -119,7 +117,7 @@ DisplayGuard::DisplayGuard(const char* program) {
     programName = program;
     held.clear();
     CatchStderr();
-    previousHandler = qInstallMessageHandler(WhileOpeningTheDisplay);
+    filter_ = std::make_unique<MessageFilterScope>(WhileOpeningTheDisplay);
 }
 
 DisplayGuard::~DisplayGuard() { Release(); }
@@ -132,7 +130,7 @@ void DisplayGuard::Release() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !QGuiApplication::primaryScreen())
         CannotOpen(Reason(QStringLiteral("no screen")));
     FreeStderr(true);
-    qInstallMessageHandler(previousHandler);
+    filter_.reset();
     std::vector<Held> said;
     {
         const std::lock_guard<std::mutex> lock(heldLock);
