@@ -50,7 +50,7 @@ public:
         if (!label || t != QAccessible::Name) return {};
         return QString::fromStdString(label->Caption);
     }
-    void setText(QAccessible::Text, const QString&) override {}  // the game writes the captions
+    void setText(QAccessible::Text, const QString&) override {}  // the program writes the captions
 
     QRect rect() const override {
         const host::Label* label = Label();

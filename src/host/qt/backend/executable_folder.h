@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The folder the running program was started from, as the bytes the file
-// system knows it by. The game finds its pictures relative to it, so it must
+// system knows it by. The program finds its pictures relative to it, so it must
 // not go through text decoding: an install folder whose name is not valid
 // UTF-8 would come back empty, and the pictures would be looked for under
 // the root.

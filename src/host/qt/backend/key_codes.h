@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The player's keys in the codes the game's handlers were written for: the
+// The player's keys in the codes the handlers were written for: the
 // desktop's virtual-key numbers and its shift bits.
 #include <Qt>
 
@@ -12,7 +12,7 @@ inline constexpr Integer kShiftBit = 1;
 inline constexpr Integer kCtrlBit = 2;
 inline constexpr Integer kAltBit = 4;
 
-// 0 for a key the game has no number for.
+// 0 for a key with no number there.
 Integer KeyCodeOf(int qtKey);
 Integer ShiftOf(Qt::KeyboardModifiers modifiers);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // One wake-up call booked to the microsecond. Qt's own timers count whole
-// milliseconds and round up, which would make every game tick a millisecond
+// milliseconds and round up, which would make every timer tick a millisecond
 // or two late; a timerfd watched by the event loop is not.
 #include <functional>
 #include <memory>

@@ -31,7 +31,7 @@ QtBackend::QtBackend()
           return true;
       }) {
     clock_.start();
-    // The program ends when the game says so, never because its only
+    // The program ends when the program says so, never because its only
     // window went out of sight.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
@@ -54,7 +54,7 @@ void QtBackend::FieldLoaded(const Form& form) {
 void QtBackend::FieldShown(const Form& form) {
     if (!window_) FieldLoaded(form);
     window_->FollowCaption();
-    // The game centres its window from the screen size it was told, which
+    // The program centres its window from the screen size it was told, which
     // is the primary screen's: its place counts from that screen's corner,
     // wherever the desktop puts it. On Wayland only the desktop may place
     // windows.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Pictures as Qt images: the ones built into the program, read once, and
-// the ones the game reads from files while it runs.
+// the ones the program reads from files while it runs.
 #include <map>
 #include <string>
 #include <string_view>

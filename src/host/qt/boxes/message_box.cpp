@@ -30,7 +30,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromStdString(request.title));
-    box.setTextFormat(Qt::PlainText);  // the game's text is never markup
+    box.setTextFormat(Qt::PlainText);  // a program's text is never markup
     box.setText(PlainLines(request.text));
     box.setWindowModality(Qt::ApplicationModal);
 
@@ -41,7 +41,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
         box.setDefaultButton(yes);
         AnswerOnlyByButton(box);
         // The desktop's theme may dress Yes and No in green and red; the
-        // game's boxes carry words only.
+        // program's boxes carry words only.
         yes->setIcon(QIcon());
         no->setIcon(QIcon());
     } else {

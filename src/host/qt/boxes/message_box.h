@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game's message boxes: plain text, no icon, OK or Yes/No, and the whole
+// The program's message boxes: plain text, no icon, OK or Yes/No, and the whole
 // application waits for the answer.
 #include <QPointer>
 

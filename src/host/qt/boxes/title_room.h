@@ -2,7 +2,7 @@
 #pragma once
 // A message box sizes itself by its text and buttons, which can leave the
 // window manager too little title bar to write the box's title out whole
-// ("Tum... ick!").
+// ("Are you s... ure?").
 class QMessageBox;
 
 namespace host::qt {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Which Qt platform the game asks for on a Wayland desktop. Qt 6.4 picks
+// Which Qt platform a program asks for on a Wayland desktop. Qt 6.4 picks
 // native Wayland whenever it can. Where the compositor leaves the frame to
 // the client, Qt draws one of its own, with minimise and maximise buttons
 // the field must not offer, and a native window cannot centre itself; the
@@ -31,7 +31,7 @@ std::string PlatformFor(const DesktopFacts& facts);
 bool DrawsFrames(const std::vector<std::string>& globals);
 
 // Reads the environment, asks the compositor, and sets QT_QPA_PLATFORM
-// when the game has a choice to make. Call before the QApplication.
+// when there is a choice to make. Call before the QApplication.
 void ChoosePlatform();
 
 }  // namespace host::qt

@@ -2,7 +2,7 @@
 #pragma once
 // What a Wayland compositor offers, asked before Qt is up: the names of
 // its globals, read straight off its socket (a registry request and a sync
-// on the wire), so the game needs no Wayland library of its own to decide
+// on the wire), so the host needs no Wayland library of its own to decide
 // which Qt platform to ask for.
 #include <optional>
 #include <string>

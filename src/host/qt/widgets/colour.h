@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game's colours (0x00BBGGRR, as the design writes them) in Qt's terms.
+// A design's colours (0x00BBGGRR, as the design writes them) in Qt's terms.
 #include <QColor>
 
 #include "host/controls.h"

@@ -23,9 +23,10 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
         setFixedSize(InnerSizeOf(form));
         new SizeKeeper(this);
     }
-    // Black until the first paint, so the window never flashes the theme's grey.
+    // The form's back colour from the start, so the window never flashes
+    // the theme's grey before its first paint.
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Window, ToQColor(form.BackColor));
     setPalette(palette);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,8 +50,8 @@ void FieldWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (form_)
         PaintField(painter, *form_);
-    else
-        painter.fillRect(rect(), Qt::black);
+    else  // unloaded: the back colour it last had, and nothing on it
+        painter.fillRect(rect(), palette().color(QPalette::Window));
 }
 
 void FieldWidget::keyPressEvent(QKeyEvent* event) {
