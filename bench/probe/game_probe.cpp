@@ -21,8 +21,8 @@
 namespace {
 
 // Wraps a timer's handler to note how late each tick runs.
-void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
-             const host::FormsHost& host, bool endsThePlayWindow) {
+void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app, const host::FormsHost& host,
+             bool endsThePlayWindow) {
     timer.OnTimer = [&app, &host, &timer, name, endsThePlayWindow, handler = std::move(timer.OnTimer),
                      lastScheduled = -1.0]() mutable {
         // The host has already moved this timer's schedule on by one

@@ -20,8 +20,8 @@ struct WindowSize {
 
 // The size a window design takes on a screen.
 inline WindowSize WindowSizeOf(const WindowDesign& window) {
-    return {window.scaleWidth / kTwipsPerPixel, window.scaleHeight / kTwipsPerPixel,
-            window.outerWidth / kTwipsPerPixel, window.outerHeight / kTwipsPerPixel};
+    return {window.scaleWidth / kTwipsPerPixel, window.scaleHeight / kTwipsPerPixel, window.outerWidth / kTwipsPerPixel,
+            window.outerHeight / kTwipsPerPixel};
 }
 
 struct ProgramIdentity {

@@ -90,8 +90,8 @@ public:
         // One interface for each label, kept for as long as the window:
         // readers tell them apart by the id the cache gives them.
         while (static_cast<int>(labelIds_.size()) <= index)
-            labelIds_.push_back(QAccessible::registerAccessibleInterface(
-                new LabelText(Window(), static_cast<int>(labelIds_.size()))));
+            labelIds_.push_back(
+                QAccessible::registerAccessibleInterface(new LabelText(Window(), static_cast<int>(labelIds_.size()))));
         return QAccessible::accessibleInterface(labelIds_[static_cast<std::size_t>(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {

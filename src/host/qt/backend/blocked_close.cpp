@@ -31,8 +31,7 @@ std::uint32_t AtomNamed(xcb_connection_t* connection, const char* name) {
 }  // namespace
 #endif
 
-BlockedCloseWatch::BlockedCloseWatch(std::function<bool(WId)> closeAsked)
-    : closeAsked_(std::move(closeAsked)) {
+BlockedCloseWatch::BlockedCloseWatch(std::function<bool(WId)> closeAsked) : closeAsked_(std::move(closeAsked)) {
 #if FORMS_HOST_WITH_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
@@ -48,8 +47,7 @@ bool BlockedCloseWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
     const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-    if (request->format != 32 || request->type != protocolsAtom_ ||
-        request->data.data32[0] != deleteWindowAtom_)
+    if (request->format != 32 || request->type != protocolsAtom_ || request->data.data32[0] != deleteWindowAtom_)
         return false;
     return closeAsked_(static_cast<WId>(request->window));
 #else

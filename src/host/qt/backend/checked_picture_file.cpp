@@ -19,8 +19,8 @@ QImage ReadCheckedPicture(const std::string& path, std::string* error) {
     if (!ReadPictureFile(path, &bytes, error)) return {};
     if (!CheckBmp(bytes.data(), bytes.size(), &facts, error)) return {};
 
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImage image;
@@ -41,7 +41,8 @@ QImage ReadCheckedPicture(const std::string& path, std::string* error) {
         if (image.isNull() && said.isEmpty()) said = reader.errorString();
     }
     if (image.isNull()) {
-        if (error) *error = "not a readable BMP picture" + (said.isEmpty() ? std::string() : " (" + said.toStdString() + ")");
+        if (error)
+            *error = "not a readable BMP picture" + (said.isEmpty() ? std::string() : " (" + said.toStdString() + ")");
         return {};
     }
     if (image.width() != facts.width || image.height() != facts.height) {

@@ -16,9 +16,9 @@
 #include <QThread>
 
 #include "host/qt/backend/executable_folder.h"
-#include "host/qt/widgets/geometry.h"
 #include "host/qt/backend/key_codes.h"
 #include "host/qt/boxes/message_box.h"
+#include "host/qt/widgets/geometry.h"
 
 namespace host::qt {
 

@@ -20,8 +20,7 @@ Picture PictureFromImage(QImage image, std::string source) {
 }
 
 QString PictureShelf::ResourceOf(std::string_view name) {
-    return QString::fromLatin1(kResourceFolder) +
-           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return QString::fromLatin1(kResourceFolder) + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 Picture PictureShelf::Design(std::string_view name, std::string* error) {

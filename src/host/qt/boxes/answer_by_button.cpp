@@ -24,11 +24,8 @@ protected:
                 return true;
             }
             return false;
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return false;
+        case QEvent::Close: event->ignore(); return true;
+        default: return false;
         }
     }
 };

@@ -26,9 +26,9 @@ void MakeRoomForTitle(QMessageBox& box) {
     const QMargins margins = grid->contentsMargins();
     // Laid over the first row, the spacer widens the box without adding a
     // row to it.
-    grid->addItem(new QSpacerItem(wanted - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Minimum),
-                  0, 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(wanted - margins.left() - margins.right(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0,
+        1, grid->columnCount());
 }
 
 }  // namespace host::qt

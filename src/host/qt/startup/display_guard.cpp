@@ -35,7 +35,7 @@ struct Held {
 int realStderr = -1;
 int caughtStderr = -1;
 const char* programName = "";  // set by the guard
-std::mutex heldLock;  // Qt may say something from another thread meanwhile
+std::mutex heldLock;           // Qt may say something from another thread meanwhile
 std::vector<Held> held;
 
 std::string FirstLine(const QString& message) {

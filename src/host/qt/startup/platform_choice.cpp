@@ -41,8 +41,8 @@ void ChoosePlatform() {
     facts.waylandDisplay = !Variable("WAYLAND_DISPLAY").empty();
     facts.xDisplay = !Variable("DISPLAY").empty();
     if (facts.platformSetByPerson || !facts.waylandDisplay) return;
-    const auto globals =
-        WaylandGlobals(WaylandSocketPath(Variable("WAYLAND_DISPLAY"), Variable("XDG_RUNTIME_DIR")), kCompositorAnswerMs);
+    const auto globals = WaylandGlobals(WaylandSocketPath(Variable("WAYLAND_DISPLAY"), Variable("XDG_RUNTIME_DIR")),
+                                        kCompositorAnswerMs);
     if (globals) facts.compositorDrawsFrames = DrawsFrames(*globals);
     const std::string platform = PlatformFor(facts);
     if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/startup/standard_streams.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 namespace host::qt {
 

@@ -102,7 +102,8 @@ std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socket
             if (object == kRegistry && opcode == kGlobalEvent && InterfaceOf(message, &interface))
                 globals.push_back(std::move(interface));
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         pollfd readable{socket.fd(), POLLIN, 0};
         if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;

@@ -57,8 +57,10 @@ QByteArray SettledList(const char* program, int most, const QByteArray& list) {
 }
 
 void Replace(const char* name, const QByteArray& value) {
-    if (value.isEmpty()) qunsetenv(name);
-    else qputenv(name, value);
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
 }
 
 }  // namespace

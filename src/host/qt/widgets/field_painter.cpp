@@ -43,8 +43,7 @@ void Paint(QPainter& painter, const Shape& shape) {
     if (shape.ShapeKind == Shape::Kind::Square) {
         // A square shape keeps to the middle of a box that is not square.
         const int side = std::min(box.width(), box.height());
-        box = QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2,
-                    side, side);
+        box = QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side);
     }
     if (box.width() <= 0 || box.height() <= 0) return;
 
@@ -68,8 +67,7 @@ void Paint(QPainter& painter, const Label& label) {
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setPen(ToQColor(label.ForeColor));
     painter.setFont(LabelFont());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QString::fromStdString(label.Caption));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(label.Caption));
     painter.restore();
 }
 
@@ -82,9 +80,11 @@ void PaintField(QPainter& painter, const Form& form) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(QRect(QPoint(0, 0), InnerSizeOf(form)), ToQColor(form.BackColor));
     for (const Form::Painted& painted : form.PaintOrder())
-        std::visit([&painter](const auto* control) {
-            if (control->Visible) Paint(painter, *control);
-        }, painted);
+        std::visit(
+            [&painter](const auto* control) {
+                if (control->Visible) Paint(painter, *control);
+            },
+            painted);
     painter.restore();
 }
 
