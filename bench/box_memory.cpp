@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/qt/message_box.h"
+#include "host/qt/boxes/message_box.h"
 #include "proc_status.h"
 
 namespace {

@@ -24,6 +24,7 @@ def missing_tools():
 
 class SwaySession:
     is_wayland = True
+    baseline_platform = "wayland"
 
     def __init__(self, workdir):
         self.workdir = os.path.join(workdir, "sway")
@@ -115,8 +116,10 @@ class SwaySession:
     def env(self):
         env = {k: v for k, v in os.environ.items()
                if not (k.startswith(("QT_", "XDG_", "WAYLAND_")) or k in ("DISPLAY", "XAUTHORITY"))}
+        # No QT_QPA_PLATFORM: a program started here chooses its platform as
+        # it would on a player's desktop (the runner tells the baseline).
         env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
-                    "XDG_SESSION_TYPE": "wayland", "QT_QPA_PLATFORM": "wayland"})
+                    "XDG_SESSION_TYPE": "wayland"})
         if self.display:
             env["WAYLAND_DISPLAY"] = self.display
         if self.ipc:

@@ -15,8 +15,8 @@
 # gives the .deb's own members (packaging/deb_member_modes.cmake).
 
 set(TUMBLEWICK_MAINTAINER "The Tumblewick developers <tumblewick@users.noreply.github.com>")
-# The changelog's date, in the form Debian's changelog wants.
-set(TUMBLEWICK_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 00:00:00 +0000")
+# The changelog's date, TUMBLEWICK_RELEASE_DATE_RFC2822, comes from
+# cmake/release_date.cmake.
 
 # The release date (TUMBLEWICK_RELEASE_DATE, YYYY-MM-DD, from desktop/) as
 # seconds since 1970, midnight UTC, by the days-from-civil count.
@@ -78,7 +78,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its window-system plugins at run time, so shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/tumblewick/tumblewick")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 # The summary is the synopsis line; CPack indents the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tumblewick is a small arcade game in one window. A man falls through
 twinkling stars; five seconds into a round three bins appear at the
@@ -86,5 +86,5 @@ bottom, one open and two closed. Steer him between the three lanes with
 the Left and Right arrow keys: landing in the open bin wins the round and
 goes up a level, each a little faster, up to level 10; landing on a closed
 bin costs a life. P pauses.")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "steer a falling man into the open bin")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TUMBLEWICK_DESCRIPTION_PHRASE}")
 include(CPack)

@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The game exactly as the desktop runs it (the same backend, host and
-// program as src/main.cpp), inside the probe application, with each timer
-// handler wrapped to log how late its tick ran against the play clock.
+// The game exactly as the desktop runs it: the same start-up as src/main.cpp
+// (RunDesktopProgram, with the game's own identity), on X11 and on Wayland
+// alike, with two hooks: the application is the probe's, and each timer
+// handler is wrapped to log how late its tick ran against the play clock.
 //
 //   bench_game_probe [--play-ms N]
 //
 // Without --play-ms the play window runs from the field's first frame to
 // the start of the drop tick that lands the man, just before his first
 // message box; the probe then prints its measurement and leaves.
+#include <memory>
 #include <string>
 
 #include "field/form1_controls.h"
-#include "field/game.h"
-#include "host/qt/display_guard.h"
-#include "host/qt/qt_backend.h"
-#include "host/qt/whole_scale.h"
+#include "field/program.h"
+#include "host/qt/startup/desktop_program.h"
+#include "identity.h"
 #include "probe/probe_application.h"
 
 namespace {
 
 // Wraps a timer's handler to note how late each tick runs.
-void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
-             const host::FormsHost& host, bool endsThePlayWindow) {
+void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app, const host::FormsHost& host,
+             bool endsThePlayWindow) {
     timer.OnTimer = [&app, &host, &timer, name, endsThePlayWindow, handler = std::move(timer.OnTimer),
                      lastScheduled = -1.0]() mutable {
         // The host has already moved this timer's schedule on by one
@@ -44,38 +45,38 @@ void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
 
 int main(int argc, char* argv[]) {
     const bench::ProbeOptions options = bench::ParseProbeOptions(argc, argv);
-    host::qt::KeepScaleWhole(tumblewick::Program::kName);
-    host::qt::DisplayGuard guard(tumblewick::Program::kName);
-    bench::ProbeApplication app(argc, argv, options);
-    guard.Release();
-    if (!host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) return 1;
+    bench::ProbeApplication* app = nullptr;
 
-    tumblewick::Game<host::qt::QtBackend> game;
-    host::FormsHost& host = game.host;
-
-    auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
-    app.isWatchedWindow = [&game](const QObject* object) {
-        const QWidget* window = game.backend.FieldWindow();
-        return window && object == window;
+    host::qt::DesktopHooks<tumblewick::Program> hooks;
+    hooks.makeApplication = [&app, options](int& qtArgc, char** qtArgv) {
+        auto made = std::make_unique<bench::ProbeApplication>(qtArgc, qtArgv, options);
+        app = made.get();
+        return std::unique_ptr<QApplication>(std::move(made));
     };
-    app.manPosition = [field] {
-        const tumblewick::Form1Controls* f = field();
-        return f ? static_cast<double>(f->imgBarrel.Left) : -1.0;
-    };
-    app.endAtFirstBox = true;
+    hooks.beforeStart = [&app](host::qt::DesktopProgram<tumblewick::Program>& game,
+                               host::ProgramDescription& description) {
+        host::FormsHost& host = game.host;
+        auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
+        app->isWatchedWindow = [&game](const QObject* object) {
+            const QWidget* window = game.backend.FieldWindow();
+            return window && object == window;
+        };
+        app->manPosition = [field] {
+            const tumblewick::Form1Controls* f = field();
+            return f ? static_cast<double>(f->imgBarrel.Left) : -1.0;
+        };
+        app->endAtFirstBox = true;
 
-    // Every field the program builds gets its timers measured.
-    host::ProgramDescription description = game.program.Description();
-    description.buildField = [&app, &host, build = std::move(description.buildField)](host::FormsHost& h) {
-        std::unique_ptr<host::Form> built = build(h);
-        auto& f = static_cast<tumblewick::Form1Controls&>(*built);
-        Measure(f.tmrfall, "tmrfall", app, host, false);
-        Measure(f.tmrShow, "tmrShow", app, host, false);
-        Measure(f.tmrEnd, "tmrEnd", app, host, true);
-        return built;
+        // Every field the program builds gets its timers measured.
+        description.buildField = [app, &host, build = std::move(description.buildField)](host::FormsHost& h) {
+            std::unique_ptr<host::Form> built = build(h);
+            auto& f = static_cast<tumblewick::Form1Controls&>(*built);
+            Measure(f.tmrfall, "tmrfall", *app, host, false);
+            Measure(f.tmrShow, "tmrShow", *app, host, false);
+            Measure(f.tmrEnd, "tmrEnd", *app, host, true);
+            return built;
+        };
     };
 
-    game.Start(std::move(description));
-    if (host.Ended()) return host.ExitStatus();
-    return app.exec();
+    return host::qt::RunDesktopProgram<tumblewick::Program>(argc, argv, tumblewick::Identity(), std::move(hooks));
 }

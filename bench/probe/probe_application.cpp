@@ -77,8 +77,10 @@ void ProbeApplication::FirstFrame(QObject* window, double paintEndMs, long long 
     playStart_.wallMs = paintEndMs;
     unsigned long long windowId = 0;
     if (auto* widget = qobject_cast<QWidget*>(window)) windowId = widget->winId();
-    std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu}\n", paintEndNs,
-                windowId);
+    // The platform Qt runs on, so the driver can tell what a run measured.
+    const QByteArray platform = platformName().toLatin1();
+    std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu,\"platform\":\"%s\"}\n",
+                paintEndNs, windowId, platform.constData());
     std::fflush(stdout);
     if (options_.playMs > 0) {
         QTimer::singleShot(static_cast<int>(options_.playMs), Qt::PreciseTimer, this, [this] {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the host needs from the world under it. The Qt backend is the real
-// one; the simulated backend runs the same game on a virtual clock.
+// one; the simulated backend runs the same program on a virtual clock.
 #include <string>
 #include <string_view>
 

@@ -141,7 +141,7 @@ bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* out, std::s
     if (compression == kRle8 || compression == kRle4) {
         if (!CheckRunLengths(data + start, data + size, f, reason)) return false;
     } else {
-        // A file that stops short says so, unless no file the game accepts
+        // A file that stops short says so, unless no file the host accepts
         // could ever hold what the header claims.
         const std::int64_t rowBytes = ((width * bits + 31) / 32) * 4;
         if (rowBytes > kMaxPictureFileBytes / rows) return tooLarge();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A BMP file held in memory, looked over before anything decodes it: the
-// header is sane, the picture is one the game may show, and every byte of
+// header is sane, the picture is one the host may show, and every byte of
 // pixel data the header promises is really there, so a decoder never runs
 // off the end and leaves rows it never wrote.
 #include <cstddef>
@@ -18,7 +18,7 @@ struct BmpFacts {
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
 };
 
-// True when the bytes are a complete BMP the game may show; otherwise
+// True when the bytes are a complete BMP the host may show; otherwise
 // false with *reason set to a short phrase (no file name, no newline).
 bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* facts, std::string* reason);
 

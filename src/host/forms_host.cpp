@@ -51,7 +51,7 @@ int FormsHost::MsgBox(std::string_view text, int buttons, std::string_view title
     const double before = backend_.MonotonicMs();
     const int answer = backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
     boxWaitMs_ += backend_.MonotonicMs() - before;
-    // The player closed the window while the box waited: that ends the game
+    // The player closed the window while the box waited: that ends the program
     // here, before the handler takes another step.
     if (closeRequested_) End();
     return answer;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The number kinds the game is written in, and the host's arithmetic on them.
+// The number kinds a program is written in, and the host's arithmetic on them.
 #include <cmath>
 #include <cstdint>
 
@@ -20,9 +20,10 @@ inline Integer RoundToInteger(double x) {
     return static_cast<Integer>(std::nearbyint(x));
 }
 
-// Every position and size is held on whole twips, halves to even, so the
-// centred man at 1822.5 reads back 1822 and lines up with the middle bin;
-// one lane step from there lands on 322 and 3322, the other two bins.
+// Every position and size is held on whole twips, halves to even, so a
+// control centred on a half twip (100.5) reads back the even neighbour
+// (100), and a program that works out a place by halving and one by
+// stepping sees the same whole numbers it would have written itself.
 inline Single HoldOnGrid(double twips) {
     return static_cast<Single>(std::nearbyint(twips));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A picture as the game sees it: a size in pixels and an opaque payload that
+// A picture as a program sees it: a size in pixels and an opaque payload that
 // only the backend that made it knows how to draw.
 #include <memory>
 #include <string>

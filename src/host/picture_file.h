@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Reading a picture file whole into memory, safely: whatever sits at the
-// path (a folder, a FIFO, a device, a link to one, a huge file), the game
+// path (a folder, a FIFO, a device, a link to one, a huge file), the program
 // never blocks on it and never reads more than a picture may take.
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace host {
 // what the system says is wrong, as a short phrase (no file name, no newline).
 bool ReadPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* reason);
 
-// The game's wording for an error number from opening or reading a file.
+// The host's wording for an error number from opening or reading a file.
 std::string FileErrorReason(int error);
 
 }  // namespace host

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// How big a lost-round picture may be. The field is 312 x 475 pixels and the
-// man's pictures are 69 x 110; even scaled four times for a large screen the
-// whole field is under 2.4 million pixels. A picture that decodes to more
-// than 16 MiB (4 Mi pixels at four bytes each, 2048 x 2048) is far past
-// anything the field can show, so the game refuses it before decoding
-// rather than let a few bytes of compressed file claim a hundred megabytes.
+// How big a picture read from a file while a program runs may be. A
+// picture is drawn at its own size, one picture pixel to a pixel of the
+// window at scale 1, and the windows the host makes keep the size their
+// design gives them, so a picture much larger than a screen can never be
+// shown whole. A picture that decodes to more than 16 MiB (4 Mi pixels at
+// four bytes each, 2048 x 2048) is refused before decoding, rather than let
+// a few bytes of compressed file claim a hundred megabytes.
 #include <cstdint>
 
 namespace host {

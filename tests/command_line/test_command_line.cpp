@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // --help and --version are answered, wherever they stand among Qt's own
-// arguments; anything else goes on to the game untouched.
+// arguments, in the game's own words; anything else goes on to the game
+// untouched.
 #include <QtTest>
 
 #include <sstream>
 #include <vector>
 
-#include "command_line.h"
+#include "host/command_line.h"
+#include "identity.h"
+#include "project.h"
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -16,7 +19,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("firstLine");  // of what it prints, when it answers
-        const QString version = QStringLiteral("tumblewick " TUMBLEWICK_VERSION);
+        const QString version = QStringLiteral("tumblewick ") + QString::fromUtf8(tumblewick::project::kVersion.data(),
+                                                                                 tumblewick::project::kVersion.size());
         const QString usage = QStringLiteral("Usage: tumblewick [--help | --version]");
         QTest::newRow("nothing") << QStringList{} << false << QString();
         QTest::newRow("--version") << QStringList{"--version"} << true << version;
@@ -36,7 +40,7 @@ private slots:
         std::vector<const char*> argv;
         for (const QByteArray& b : bytes) argv.push_back(b.constData());
         std::ostringstream out;
-        const std::optional<int> status = tumblewick::AnswerCommandLine(int(argv.size()), argv.data(), out);
+        const std::optional<int> status = host::AnswerCommandLine(tumblewick::Identity(), int(argv.size()), argv.data(), out);
         QCOMPARE(status.has_value(), answered);
         const QString printed = QString::fromStdString(out.str());
         if (!answered) {
@@ -48,12 +52,27 @@ private slots:
         QCOMPARE(printed.section(QLatin1Char('\n'), 0, 0), firstLine);
     }
 
+    // The help says what the game is in the project's own one line, right
+    // after the usage, and ends with the two options.
+    void helpGivesTheDescription() {
+        const char* argv[] = {"tumblewick", "--help"};
+        std::ostringstream out;
+        QCOMPARE(host::AnswerCommandLine(tumblewick::Identity(), 2, argv, out), std::optional<int>(0));
+        const QStringList lines = QString::fromStdString(out.str()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() > 3, qPrintable(lines.join('\n')));
+        QCOMPARE(lines[2], QString::fromUtf8(tumblewick::project::kDescription.data(),
+                                             tumblewick::project::kDescription.size()) + QLatin1Char('.'));
+        QVERIFY2(!tumblewick::project::kDescription.empty(), "project() has no DESCRIPTION");
+        QVERIFY2(out.str().find("tumblewick takes no options of its own") != std::string::npos, out.str().c_str());
+        QVERIFY2(lines[lines.size() - 2].startsWith(QStringLiteral("  --version")), qPrintable(lines.join('\n')));
+    }
+
     // An answer that cannot be written ends in failure, not in silence.
     void unwritableAnswerFails() {
         const char* argv[] = {"tumblewick", "--version"};
         std::ostringstream out;
         out.setstate(std::ios::badbit);
-        const std::optional<int> status = tumblewick::AnswerCommandLine(2, argv, out);
+        const std::optional<int> status = host::AnswerCommandLine(tumblewick::Identity(), 2, argv, out);
         QVERIFY(status.has_value());
         QVERIFY(*status != 0);
     }

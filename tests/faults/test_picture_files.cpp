@@ -24,7 +24,7 @@
 
 #include "faults/bmp_maker.h"
 #include "field/game.h"
-#include "host/qt/qt_backend.h"
+#include "host/qt/backend/qt_backend.h"
 #include "support/bmp_files.h"
 #include "support/process_status.h"
 #include "support/sim_game.h"

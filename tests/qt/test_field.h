@@ -12,7 +12,7 @@
 
 #include "host/forms_host.h"
 #include "host/hosted_program.h"
-#include "host/qt/qt_backend.h"
+#include "host/qt/backend/qt_backend.h"
 
 namespace testing {
 

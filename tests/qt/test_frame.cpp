@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "host/form.h"
-#include "host/qt/field_widget.h"
+#include "host/qt/widgets/field_widget.h"
 
 Q_DECLARE_METATYPE(host::Border)
 

@@ -9,9 +9,9 @@
 #include "colour_check.h"
 #include "field/game.h"
 #include "tumblewick/picture_names.h"
-#include "host/qt/colour.h"
-#include "host/qt/geometry.h"
-#include "host/qt/qt_backend.h"
+#include "host/qt/widgets/colour.h"
+#include "host/qt/widgets/geometry.h"
+#include "host/qt/backend/qt_backend.h"
 
 using testing::OnlyColours;
 

@@ -10,8 +10,8 @@
 
 #include "box_answerer.h"
 #include "field/game.h"
-#include "host/qt/geometry.h"
-#include "host/qt/qt_backend.h"
+#include "host/qt/widgets/geometry.h"
+#include "host/qt/backend/qt_backend.h"
 #include "tumblewick/picture_names.h"
 #include "screen_grab.h"
 

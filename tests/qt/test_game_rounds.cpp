@@ -14,7 +14,7 @@
 #include "box_answerer.h"
 #include "field/game.h"
 #include "tumblewick/picture_names.h"
-#include "host/qt/qt_backend.h"
+#include "host/qt/backend/qt_backend.h"
 #include "screen_grab.h"
 
 using tumblewick::Form1;

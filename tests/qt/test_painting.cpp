@@ -7,9 +7,9 @@
 #include <QSet>
 #include <QtTest>
 
-#include "host/qt/colour.h"
-#include "host/qt/field_painter.h"
-#include "host/qt/qt_pictures.h"
+#include "host/qt/widgets/colour.h"
+#include "host/qt/widgets/field_painter.h"
+#include "host/qt/backend/qt_pictures.h"
 #include "screen_grab.h"
 #include "colour_check.h"
 #include "test_field.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "host/qt/qt_backend.h"
+#include "host/qt/backend/qt_backend.h"
 #include "tumblewick/picture_names.h"
 
 namespace {

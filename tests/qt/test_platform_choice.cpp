@@ -12,8 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "host/qt/platform_choice.h"
-#include "host/qt/wayland_globals.h"
+#include "host/qt/startup/platform_choice.h"
+#include "host/qt/startup/wayland_globals.h"
 
 using host::qt::DesktopFacts;
 

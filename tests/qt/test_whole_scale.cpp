@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What the game makes of a scale setting's text: the nearest whole factor,
-// halves up, from 1 to the most the game draws at; no factor at all for a
-// text that is no positive number. And what Qt then finds in the settings
-// it reads.
+// halves up, from 1 to the most its window fits on a screen at; no factor
+// at all for a text that is no positive number. What Qt then finds in the
+// settings it reads. And how that most follows from a window's size.
 #include <QtTest>
 
-#include "host/qt/whole_scale.h"
+#include "host/qt/startup/whole_scale.h"
 
-using host::qt::kMostScale;
 using host::qt::WholeScaleOf;
+
+// The field's window, 312 x 475 inside a 318 x 500 frame, fits a
+// 3840 x 2160 screen four times over and not five.
+constexpr host::WindowSize kField{312, 475, 318, 500};
+const int kMostScale = host::qt::MostScaleFor(kField);
 
 namespace {
 // A variable's value, or "(unset)".
@@ -24,6 +28,31 @@ void Put(const char* name, const QString& value) {
 class WholeScaleTest : public QObject {
     Q_OBJECT
 private slots:
+    void mostScaleFollowsFromTheWindow_data() {
+        QTest::addColumn<int>("innerWidth");
+        QTest::addColumn<int>("innerHeight");
+        QTest::addColumn<int>("outerWidth");
+        QTest::addColumn<int>("outerHeight");
+        QTest::addColumn<int>("most");
+        QTest::newRow("the field: 4 x 475 + 25 fits 2160, 5 x 475 does not") << 312 << 475 << 318 << 500 << 4;
+        QTest::newRow("exactly the screen at 2") << 1920 << 1080 << 1920 << 1080 << 2;
+        QTest::newRow("one pixel more than half the screen") << 1921 << 1080 << 1921 << 1080 << 1;
+        QTest::newRow("the frame counts once") << 1000 << 700 << 1000 << 761 << 2;
+        QTest::newRow("wide: width decides") << 1300 << 100 << 1300 << 100 << 2;
+        QTest::newRow("small: many times") << 100 << 100 << 100 << 100 << 21;
+        QTest::newRow("larger than the screen") << 5000 << 3000 << 5000 << 3000 << 1;
+        QTest::newRow("no size at all") << 0 << 0 << 0 << 0 << 1;
+    }
+
+    void mostScaleFollowsFromTheWindow() {
+        QFETCH(int, innerWidth);
+        QFETCH(int, innerHeight);
+        QFETCH(int, outerWidth);
+        QFETCH(int, outerHeight);
+        QFETCH(int, most);
+        QCOMPARE(host::qt::MostScaleFor({innerWidth, innerHeight, outerWidth, outerHeight}), most);
+    }
+
     void settlesOnAWholeFactor_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("whole");  // 0: not a factor
@@ -59,7 +88,7 @@ private slots:
         QFETCH(int, whole);
         QFETCH(bool, noted);
         std::string note;
-        const std::optional<int> got = WholeScaleOf(text.toStdString(), &note);
+        const std::optional<int> got = WholeScaleOf(text.toStdString(), kMostScale, &note);
         QCOMPARE(got.value_or(0), whole);
         QCOMPARE(!note.empty(), noted);
     }
@@ -93,7 +122,7 @@ private slots:
         Put("QT_SCALE_FACTOR", factor);
         Put("QT_SCREEN_SCALE_FACTORS", screens);
         qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
-        host::qt::KeepScaleWhole("whole-scale-test");
+        host::qt::KeepScaleWhole("whole-scale-test", kMostScale);
         QCOMPARE(Setting("QT_SCALE_FACTOR"), factorAfter);
         QCOMPARE(Setting("QT_SCREEN_SCALE_FACTORS"), screensAfter);
         // A policy in the environment would bring fractions back.

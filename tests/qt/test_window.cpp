@@ -43,7 +43,9 @@ private slots:
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window->palette().color(QPalette::Window), QColor(Qt::black));
+        // Before its first paint the window shows the form's back colour
+        // (kFieldBack, 0x00402010 as the design writes it), never the theme's.
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x40));
     }
 
     void titleFollowsTheCaption() {

@@ -9,8 +9,8 @@
 
 #include "harness/fixture.h"
 #include "harness/weston_session.h"
-#include "host/qt/platform_choice.h"
-#include "host/qt/wayland_globals.h"
+#include "host/qt/startup/platform_choice.h"
+#include "host/qt/startup/wayland_globals.h"
 
 using namespace waylandtest;
 

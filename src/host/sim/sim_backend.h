@@ -4,7 +4,7 @@
 // message boxes answered from a script (every box is logged), random draws
 // scripted or seeded, and picture files, the program's own ones too,
 // checked as the real backend checks them but kept for their size only
-// (once each: the files do not change under a running game).
+// (once each: the files do not change under a running program).
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "host/qt/backend/key_codes.h"
+
+namespace host::qt {
+
+Integer KeyCodeOf(int key) {
+    // Letters and digits have the same numbers in both worlds.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<Integer>(key);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Integer>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16) return static_cast<Integer>(112 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+Integer ShiftOf(Qt::KeyboardModifiers modifiers) {
+    Integer shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= kShiftBit;
+    if (modifiers & Qt::ControlModifier) shift |= kCtrlBit;
+    if (modifiers & Qt::AltModifier) shift |= kAltBit;
+    return shift;
+}
+
+}  // namespace host::qt

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "host/qt/backend/qt_backend.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+
+#include "host/qt/backend/executable_folder.h"
+#include "host/qt/backend/key_codes.h"
+#include "host/qt/boxes/message_box.h"
+#include "host/qt/widgets/geometry.h"
+
+namespace host::qt {
+
+QtBackend::QtBackend()
+    : blockedClose_([this](WId id) {
+          // Only the field's own close button, and only while a box blocks
+          // it: any other time Qt hands the request to the window itself.
+          if (!openBox_ || !window_ || window_->internalWinId() != id) return false;
+          CloseRequested(*window_);
+          return true;
+      }) {
+    clock_.start();
+    // The program ends when the program says so, never because its only
+    // window went out of sight.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtBackend::~QtBackend() {
+    tick_.Disarm();
+    retired_.push_back(window_);
+    for (const QPointer<FieldWidget>& window : retired_) delete window.data();
+}
+
+double QtBackend::MonotonicMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+
+// ---- the field's window ----
+
+void QtBackend::FieldLoaded(const Form& form) {
+    if (window_) FieldUnloaded();
+    window_ = new FieldWidget(form, this);
+}
+
+void QtBackend::FieldShown(const Form& form) {
+    if (!window_) FieldLoaded(form);
+    window_->FollowCaption();
+    // The program centres its window from the screen size it was told, which
+    // is the primary screen's: its place counts from that screen's corner,
+    // wherever the desktop puts it. On Wayland only the desktop may place
+    // windows.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+        window_->move(origin + QPoint(ToPixels(form.Left), ToPixels(form.Top)));
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    window_->setFocus();
+}
+
+void QtBackend::FieldUnloaded() {
+    tick_.Disarm();
+    if (!window_) return;
+    FieldWidget* window = window_;
+    window_ = nullptr;
+    window->Detach();
+    window->hide();
+    window->deleteLater();
+    std::erase_if(retired_, [](const QPointer<FieldWidget>& gone) { return gone.isNull(); });
+    retired_.push_back(window);
+}
+
+void QtBackend::AfterDispatch() {
+    if (window_) {
+        window_->FollowCaption();
+        window_->update();
+    }
+    BookNextTick();
+}
+
+void QtBackend::ProgramEnded(int exitStatus) {
+    tick_.Disarm();
+    if (openBox_) openBox_->reject();
+    if (window_) FieldUnloaded();
+    // An end before the event loop ever ran is main's to see; telling a loop
+    // that is not running to quit would only make the next one quit at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(exitStatus);
+}
+
+// ---- timers ----
+
+void QtBackend::BookNextTick() {
+    if (!host_ || host_->Ended()) {
+        tick_.Disarm();
+        return;
+    }
+    const std::optional<double> due = host_->NextTimerDueMs();
+    if (!due) {
+        tick_.Disarm();
+        return;
+    }
+    // Waking a hair early finds nothing due and simply books the rest.
+    tick_.Arm(*due - host_->PlayNowMs());
+}
+
+void QtBackend::Tick() {
+    // A handler is still running (it waits on a box): it books again when
+    // it is done.
+    if (!host_ || host_->Busy() || host_->Ended()) return;
+    host_->RunDueTimers();
+    BookNextTick();
+}
+
+// ---- the player ----
+
+int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
+    // Nothing ticks while the box waits. The play clock only leaves the wait
+    // out once the box has gone, so booking again here would wake too
+    // early; the handler that asked books again when it is done.
+    tick_.Disarm();
+    QWidget* parent = nullptr;
+    if (window_ && window_->isVisible()) {
+        // The box stands in front of the field as the handler has left it.
+        window_->FollowCaption();
+        window_->repaint();
+        parent = window_;
+    }
+    return AskPlayer(box, parent, openBox_);
+}
+
+void QtBackend::KeyPressed(FieldWidget& window, const QKeyEvent& event) {
+    if (!host_ || &window != window_) return;
+    host_->KeyDown(KeyCodeOf(event.key()), ShiftOf(event.modifiers()));
+    for (const QChar character : event.text()) {
+        if (character.unicode() >= 128) continue;
+        // KeyDown's handler may have taken the field away.
+        const Form* field = host_->LoadedField();
+        if (&window != window_ || !field || !field->Visible) return;
+        host_->KeyPress(static_cast<Integer>(character.unicode()));
+    }
+}
+
+void QtBackend::CloseRequested(FieldWidget&) {
+    // A box waiting in front of the field goes with it; the host ends the
+    // program once the handler behind the box gets its answer.
+    if (openBox_) openBox_->reject();
+    if (host_) host_->CloseRequested();
+}
+
+// ---- the rest of the world ----
+
+void QtBackend::ReseedFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    random_.Seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+Picture QtBackend::LoadPictureFile(const std::string& path, std::string* error) {
+    return PictureShelf::FromFile(path, error);
+}
+
+Picture QtBackend::LoadDesignPicture(std::string_view name, std::string* error) {
+    return pictures_.Design(name, error);
+}
+
+Single QtBackend::ScreenWidthTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<Single>(screen->geometry().width() * kTwipsPerPixel) : 0;
+}
+
+Single QtBackend::ScreenHeightTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<Single>(screen->geometry().height() * kTwipsPerPixel) : 0;
+}
+
+std::string QtBackend::AppPath() {
+    if (std::optional<std::string> folder = ExecutableFolder()) return *std::move(folder);
+    // No /proc: Qt's answer, which is right wherever the name is valid text.
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+void QtBackend::Warn(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace host::qt

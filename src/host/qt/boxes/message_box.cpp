@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "host/qt/boxes/message_box.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include "host/qt/boxes/answer_by_button.h"
+#include "host/qt/boxes/title_room.h"
+
+namespace host::qt {
+
+namespace {
+
+// The lower bits choose the buttons; anything above them (an icon, a
+// default button) is not drawn.
+bool AsksYesOrNo(int buttons) { return (buttons & 0x7) == kYesNo; }
+
+QString PlainLines(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QChar('\r'), QChar('\n'));
+    return lines;
+}
+
+}  // namespace
+
+int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessageBox>& open) {
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(QString::fromStdString(request.title));
+    box.setTextFormat(Qt::PlainText);  // a program's text is never markup
+    box.setText(PlainLines(request.text));
+    box.setWindowModality(Qt::ApplicationModal);
+
+    QPushButton* yes = nullptr;
+    if (AsksYesOrNo(request.buttons)) {
+        yes = box.addButton(QMessageBox::Yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+        AnswerOnlyByButton(box);
+        // The desktop's theme may dress Yes and No in green and red; the
+        // program's boxes carry words only.
+        yes->setIcon(QIcon());
+        no->setIcon(QIcon());
+    } else {
+        QPushButton* ok = box.addButton(QMessageBox::Ok);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        ok->setIcon(QIcon());
+    }
+
+    MakeRoomForTitle(box);
+    open = &box;
+    box.exec();
+    open = nullptr;
+
+    if (!yes) return kAnswerOk;
+    return box.clickedButton() == yes ? kAnswerYes : kAnswerNo;
+}
+
+}  // namespace host::qt

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "host/qt/startup/desktop_start.h"
+
+#include <iostream>
+
+#include "host/command_line.h"
+#include "host/qt/startup/display_guard.h"
+#include "host/qt/startup/platform_choice.h"
+#include "host/qt/startup/standard_streams.h"
+#include "host/qt/startup/wayland_exit.h"
+#include "host/qt/startup/whole_scale.h"
+
+namespace host::qt {
+
+DesktopStart::DesktopStart(const ProgramIdentity& identity)
+    : identity_(identity), mostScale_(MostScaleFor(identity.window)) {}
+
+std::optional<int> DesktopStart::BeforeTheApplication(int argc, char* argv[]) {
+    // First thing, before anything opens a file.
+    SecureStandardStreams();
+    if (auto answered = AnswerCommandLine(identity_, argc, argv, std::cout)) return answered;
+    // The name is also the class in WM_CLASS, which the desktop entry names;
+    // the desktop file name ties the window to that entry on Wayland.
+    QApplication::setApplicationName(QString::fromStdString(identity_.name));
+    QApplication::setApplicationVersion(QString::fromStdString(identity_.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity_.desktopFileName));
+    ChoosePlatform();
+    KeepScaleWhole(identity_.name.c_str(), mostScale_);
+    return std::nullopt;
+}
+
+QApplication& DesktopStart::OpenTheDisplay(int& argc, char* argv[], const ApplicationMaker& make) {
+    DisplayGuard guard(identity_.name.c_str());
+    application_ = make ? make(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    guard.Release();
+    displayLost_.emplace(identity_.name);
+    return *application_;
+}
+
+bool DesktopStart::ScaleFits() const { return ScaleFitsAScreen(identity_.name.c_str(), mostScale_); }
+
+int DesktopStart::End(int status) {
+    EndBeforeWaylandTeardown(status);
+    return status;
+}
+
+}  // namespace host::qt

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Which Qt platform a program asks for on a Wayland desktop. Qt 6.4 picks
+// native Wayland whenever it can. Where the compositor leaves the frame to
+// the client, Qt draws one of its own, with minimise and maximise buttons
+// the field must not offer, and a native window cannot centre itself; the
+// desktop's XWayland gives it the desktop's own frame and its designed
+// place. So: XWayland where the compositor draws no frames and XWayland is
+// there, native Wayland everywhere else on Wayland, and a person's own
+// QT_QPA_PLATFORM always stands.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::qt {
+
+struct DesktopFacts {
+    bool platformSetByPerson = false;  // QT_QPA_PLATFORM is set and not empty
+    bool waylandDisplay = false;       // WAYLAND_DISPLAY is set and not empty
+    // Whether the compositor offers to draw windows' frames; nothing when
+    // it could not be asked.
+    std::optional<bool> compositorDrawsFrames;
+    bool xDisplay = false;  // DISPLAY is set and not empty: XWayland serves it
+};
+
+// The QT_QPA_PLATFORM value to use, or empty when Qt's own choice stands.
+// Each choice names the other platform after it, for a Qt without one.
+std::string PlatformFor(const DesktopFacts& facts);
+
+// Whether a compositor announcing these globals draws its clients' frames.
+bool DrawsFrames(const std::vector<std::string>& globals);
+
+// Reads the environment, asks the compositor, and sets QT_QPA_PLATFORM
+// when there is a choice to make. Call before the QApplication.
+void ChoosePlatform();
+
+}  // namespace host::qt
