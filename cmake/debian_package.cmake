@@ -15,35 +15,11 @@
 # gives the .deb's own members (packaging/deb_member_modes.cmake).
 
 set(TUMBLEWICK_MAINTAINER "The Tumblewick developers <tumblewick@users.noreply.github.com>")
-# The changelog's date, TUMBLEWICK_RELEASE_DATE_RFC2822, comes from
-# cmake/release_date.cmake.
-
-# The release date (TUMBLEWICK_RELEASE_DATE, YYYY-MM-DD, from desktop/) as
-# seconds since 1970, midnight UTC, by the days-from-civil count.
-function(tumblewick_date_to_epoch date out)
-  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-    message(FATAL_ERROR "tumblewick: the release date \"${date}\" is not YYYY-MM-DD")
-  endif()
-  math(EXPR y "${CMAKE_MATCH_1}")
-  math(EXPR m "1${CMAKE_MATCH_2} - 100")
-  math(EXPR d "1${CMAKE_MATCH_3} - 100")
-  if(m LESS_EQUAL 2)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR era "${y} / 400")
-  math(EXPR yoe "${y} - ${era} * 400")
-  math(EXPR mp "(${m} + 9) % 12")
-  math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
-  math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
-  math(EXPR days "${era} * 146097 + ${doe} - 719468")
-  math(EXPR seconds "${days} * 86400")
-  set(${out} ${seconds} PARENT_SCOPE)
-endfunction()
-
-# The release date is the package's time outside a git tree; which time it
-# gets is decided when cpack packs (packaging/cpack_project_config.cmake.in),
-# so a new commit needs no new configure.
-tumblewick_date_to_epoch("${TUMBLEWICK_RELEASE_DATE}" TUMBLEWICK_RELEASE_EPOCH)
+# The changelog's date (TUMBLEWICK_RELEASE_DATE_RFC2822) and the package's
+# time outside a git tree (TUMBLEWICK_RELEASE_EPOCH) come from
+# cmake/release_date.cmake; which time the package gets is decided when cpack
+# packs (packaging/cpack_project_config.cmake.in), so a new commit needs no
+# new configure.
 find_package(Git QUIET)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tumblewick)
