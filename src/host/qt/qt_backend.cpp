@@ -158,6 +158,27 @@ void QtBackend::CloseRequested(FieldWidget&) {
     if (host_) host_->CloseRequested();
 }
 
+bool QtBackend::WindowDestroyed(WId id) {
+    if (window_ && window_->internalWinId() == id) {
+        // The field gone is the field closed: a box in front of it goes too.
+        CloseRequested(*window_);
+        return true;
+    }
+    if (!openBox_ || openBox_->internalWinId() != id) return false;
+    if (openBox_->buttons().size() == 1) {
+        // A box with only OK has one answer, whichever way it goes.
+        openBox_->reject();
+    } else if (window_) {
+        // Yes and No have no close of their own, so the box gone is the
+        // game's window closed.
+        CloseRequested(*window_);
+    } else {
+        openBox_->reject();
+        if (host_) host_->CloseRequested();
+    }
+    return true;
+}
+
 // ---- the rest of the world ----
 
 void QtBackend::ReseedFromClock() {

@@ -10,6 +10,7 @@
 #include "host/backend.h"
 #include "host/forms_host.h"
 #include "host/qt/blocked_close.h"
+#include "host/qt/destroyed_window_watch.h"
 #include "host/qt/field_widget.h"
 #include "host/qt/precise_wakeup.h"
 #include "host/qt/qt_pictures.h"
@@ -52,6 +53,9 @@ private:
     // FieldEvents
     void KeyPressed(FieldWidget& window, const QKeyEvent& event) override;
     void CloseRequested(FieldWidget& window) override;
+    // Another client destroyed the window with this id: true if it was the
+    // field's or the waiting box's.
+    bool WindowDestroyed(WId id);
 
     void BookNextTick();
     void Tick();
@@ -67,6 +71,7 @@ private:
     PreciseWakeup tick_{[this] { Tick(); }};
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
+    DestroyedWindowWatch destroyedWindows_{[this](WId id) { return WindowDestroyed(id); }};
 };
 
 }  // namespace host::qt
