@@ -11,6 +11,7 @@
 #include "host/qt/display_lost.h"
 #include "host/qt/platform_choice.h"
 #include "host/qt/qt_backend.h"
+#include "host/qt/screen_depth.h"
 #include "host/qt/standard_streams.h"
 #include "host/qt/wayland_exit.h"
 #include "host/qt/whole_scale.h"
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
     host::qt::SayWhenTheDisplayIsLost(tumblewick::Program::kName);
 
     int status = 1;
-    if (host::qt::ScaleFitsAScreen(tumblewick::Program::kName)) {
+    if (host::qt::ScaleFitsAScreen(tumblewick::Program::kName) && host::qt::ScreenDeepEnough(tumblewick::Program::kName)) {
         tumblewick::Game<host::qt::QtBackend> game;
         game.Start();
         // The game may end before it ever waits for the player.

@@ -19,6 +19,7 @@
 #include "host/qt/geometry.h"
 #include "host/qt/key_codes.h"
 #include "host/qt/message_box.h"
+#include "host/qt/screen_fit.h"
 
 namespace host::qt {
 
@@ -60,8 +61,13 @@ void QtBackend::FieldShown(const Form& form) {
     // windows.
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-        window_->move(origin + QPoint(ToPixels(form.Left), ToPixels(form.Top)));
+        const QRect area = screen ? screen->geometry() : QRect();
+        window_->move(KeptOnScreen(area.topLeft() + QPoint(ToPixels(form.Left), ToPixels(form.Top)), area));
+        const QSize outer(ToPixels(form.Width), ToPixels(form.Height));
+        if (screen && !FitsOn(outer, area) && !saidTooSmall_) {
+            saidTooSmall_ = true;
+            Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area)).toStdString());
+        }
     }
     window_->show();
     window_->raise();

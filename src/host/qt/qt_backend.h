@@ -71,6 +71,7 @@ private:
     PreciseWakeup tick_{[this] { Tick(); }};
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
+    bool saidTooSmall_ = false;  // once a run is enough
     DestroyedWindowWatch destroyedWindows_{[this](WId id) { return WindowDestroyed(id); }};
 };
 
