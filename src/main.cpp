@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TUMBLEWICK_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUMBLEWICK_APP_ID));
 
-    host::qt::ChoosePlatform();
+    host::qt::ChoosePlatform(tumblewick::Program::kName);
     host::qt::KeepScaleWhole(tumblewick::Program::kName);
     host::qt::DisplayGuard guard(tumblewick::Program::kName);
     QApplication app(argc, argv);
