@@ -11,6 +11,7 @@
 #include "host/qt/field_painter.h"
 #include "host/qt/frame_flags.h"
 #include "host/qt/geometry.h"
+#include "host/qt/place_keeper.h"
 #include "host/qt/size_keeper.h"
 
 namespace host::qt {
@@ -22,6 +23,7 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
     } else {
         setFixedSize(InnerSizeOf(form));
         new SizeKeeper(this);
+        new PlaceKeeper(this);
     }
     // Black until the first paint, so the window never flashes the theme's grey.
     QPalette palette = this->palette();
