@@ -76,4 +76,22 @@ bool RunningWindowManager::Start(x11test::XSession& session, QString* error) {
     return true;
 }
 
+x11test::XSession* DeskPool::Get(const QString& name, QString* error) {
+    if (auto found = running_.find(name); found != running_.end()) return &found->second->session;
+    auto started = std::make_unique<Running>();
+    if (!started->session.Start(error)) return nullptr;
+    if (name != QStringLiteral("openbox")) {
+        for (const DeskWindowManager& desk : DesktopWindowManagers())
+            if (desk.name == name) started->wm = std::make_unique<RunningWindowManager>(desk);
+        if (!started->wm) {
+            *error = QStringLiteral("no desk named ") + name;
+            return nullptr;
+        }
+        if (!started->wm->Start(started->session, error)) return nullptr;
+    }
+    x11test::XSession* session = &started->session;
+    running_[name] = std::move(started);
+    return session;
+}
+
 }  // namespace desks

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 #include "harness/processes.h"
@@ -47,6 +48,21 @@ public:
 private:
     DeskWindowManager desk_;
     x11test::Child child_;
+};
+
+// X sessions by desk name, each started the first time it is asked for and
+// kept until the pool goes: "openbox" is the harness's own session, the
+// others one of DesktopWindowManagers() on a session of its own.
+class DeskPool {
+public:
+    x11test::XSession* Get(const QString& name, QString* error);
+
+private:
+    struct Running {
+        x11test::XSession session;
+        std::unique_ptr<RunningWindowManager> wm;
+    };
+    std::map<QString, std::unique_ptr<Running>> running_;
 };
 
 // The name the window manager now on the session's screen gives itself.

@@ -7,8 +7,6 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
-#include <map>
-
 #include "desk_window_managers.h"
 #include "harness/fixture.h"
 
@@ -26,12 +24,6 @@ namespace {
 constexpr const char* kKwinMinimises =
     "kwin offers minimise to every focusable normal window or dialog (X11Window::isMinimizable)";
 
-struct DeskSession {
-    XSession session;
-    desks::RunningWindowManager wm;
-    explicit DeskSession(const desks::DeskWindowManager& desk) : wm(desk) {}
-};
-
 QString WmRequestTool() { return QStringLiteral(TUMBLEWICK_WM_REQUEST); }
 
 }  // namespace
@@ -40,24 +32,10 @@ class DesktopWindowsTest : public QObject {
     Q_OBJECT
 
     Pictures pictures_;
-    std::map<QString, std::unique_ptr<DeskSession>> desks_;
+    desks::DeskPool desks_;
     QString lastError_;
 
-    // The desk of this row, started the first time a row asks for it.
-    XSession* DeskNamed(const QString& name) {
-        auto found = desks_.find(name);
-        if (found != desks_.end()) return &found->second->session;
-        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers()) {
-            if (desk.name != name) continue;
-            auto started = std::make_unique<DeskSession>(desk);
-            if (!started->session.Start(&lastError_) || !started->wm.Start(started->session, &lastError_)) return nullptr;
-            XSession* session = &started->session;
-            desks_[name] = std::move(started);
-            return session;
-        }
-        lastError_ = QStringLiteral("no desk named ") + name;
-        return nullptr;
-    }
+    XSession* DeskNamed(const QString& name) { return desks_.Get(name, &lastError_); }
 
     static void AddDeskRows() {
         QTest::addColumn<QString>("desk");
