@@ -79,11 +79,15 @@ private slots:
         QVERIFY2(field->outer().top() <= 2, qPrintable(QStringLiteral("not at the top: ") + field->describe()));
         const int centredLeft = (screen.width() - 318) / 2;
         QVERIFY2(std::abs(field->outer().left() - std::max(0, centredLeft)) <= 6, qPrintable(field->describe()));
+        // The line comes once the window manager has framed the window.
+        QByteArray said;
+        WaitFor([&] { return (said = game.Stderr()).contains("smaller than"); }, 3000);
         QVERIFY2(session.PressKeys(field->id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
         QVERIFY2(game.WaitForExit(10000), "the game did not end on Alt+F4");
         QCOMPARE(game.ExitCode(), 0);
-        const QList<QByteArray> lines = game.Stderr().trimmed().split('\n');
-        QVERIFY2(lines.size() == 1 && lines.first().contains("smaller than"), game.Stderr().constData());
+        said = game.Stderr();
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.first().contains("smaller than"), said.constData());
         QVERIFY2(lines.first().contains(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toLatin1()),
                  lines.first().constData());
     }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include "host/qt/executable_folder.h"
 #include "host/qt/geometry.h"
@@ -22,6 +23,10 @@
 #include "host/qt/screen_fit.h"
 
 namespace host::qt {
+
+namespace {
+constexpr int kFrameSettlesMs = 500;
+}
 
 QtBackend::QtBackend()
     : blockedClose_([this](WId id) {
@@ -63,10 +68,15 @@ void QtBackend::FieldShown(const Form& form) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect();
         window_->move(KeptOnScreen(area.topLeft() + QPoint(ToPixels(form.Left), ToPixels(form.Top)), area));
-        const QSize outer(ToPixels(form.Width), ToPixels(form.Height));
-        if (screen && !FitsOn(outer, area) && !saidTooSmall_) {
-            saidTooSmall_ = true;
-            Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area)).toStdString());
+        // Whether it fits is the frame's question, and the window manager
+        // says how large a frame it gave a moment after the window shows.
+        if (screen && !saidTooSmall_) {
+            QTimer::singleShot(kFrameSettlesMs, window_, [this, window = window_.data(), area] {
+                const QSize outer = window->frameGeometry().size();
+                if (saidTooSmall_ || FitsOn(outer, area)) return;
+                saidTooSmall_ = true;
+                Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area)).toStdString());
+            });
         }
     }
     window_->show();
