@@ -14,13 +14,19 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include "host/qt/backend/executable_folder.h"
+#include "host/qt/widgets/geometry.h"
 #include "host/qt/backend/key_codes.h"
 #include "host/qt/boxes/message_box.h"
-#include "host/qt/widgets/geometry.h"
+#include "host/qt/widgets/screen_fit.h"
 
 namespace host::qt {
+
+namespace {
+constexpr int kFrameSettlesMs = 500;
+}
 
 QtBackend::QtBackend()
     : blockedClose_([this](WId id) {
@@ -60,8 +66,18 @@ void QtBackend::FieldShown(const Form& form) {
     // windows.
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-        window_->move(origin + QPoint(ToPixels(form.Left), ToPixels(form.Top)));
+        const QRect area = screen ? screen->geometry() : QRect();
+        window_->move(KeptOnScreen(area.topLeft() + QPoint(ToPixels(form.Left), ToPixels(form.Top)), area));
+        // Whether it fits is the frame's question, and the window manager
+        // says how large a frame it gave a moment after the window shows.
+        if (screen && !saidTooSmall_) {
+            QTimer::singleShot(kFrameSettlesMs, window_, [this, window = window_.data(), area] {
+                const QSize outer = window->frameGeometry().size();
+                if (saidTooSmall_ || FitsOn(outer, area)) return;
+                saidTooSmall_ = true;
+                Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area)).toStdString());
+            });
+        }
     }
     window_->show();
     window_->raise();
@@ -156,6 +172,27 @@ void QtBackend::CloseRequested(FieldWidget&) {
     // program once the handler behind the box gets its answer.
     if (openBox_) openBox_->reject();
     if (host_) host_->CloseRequested();
+}
+
+bool QtBackend::WindowDestroyed(WId id) {
+    if (window_ && window_->internalWinId() == id) {
+        // The field gone is the field closed: a box in front of it goes too.
+        CloseRequested(*window_);
+        return true;
+    }
+    if (!openBox_ || openBox_->internalWinId() != id) return false;
+    if (openBox_->buttons().size() == 1) {
+        // A box with only OK has one answer, whichever way it goes.
+        openBox_->reject();
+    } else if (window_) {
+        // Yes and No have no close of their own, so the box gone is the
+        // program's window closed.
+        CloseRequested(*window_);
+    } else {
+        openBox_->reject();
+        if (host_) host_->CloseRequested();
+    }
+    return true;
 }
 
 // ---- the rest of the world ----

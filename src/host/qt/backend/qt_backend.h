@@ -10,9 +10,10 @@
 #include "host/backend.h"
 #include "host/forms_host.h"
 #include "host/qt/backend/blocked_close.h"
+#include "host/qt/backend/destroyed_window_watch.h"
+#include "host/qt/widgets/field_widget.h"
 #include "host/qt/backend/precise_wakeup.h"
 #include "host/qt/backend/qt_pictures.h"
-#include "host/qt/widgets/field_widget.h"
 #include "host/random_source.h"
 
 class QMessageBox;
@@ -52,6 +53,9 @@ private:
     // FieldEvents
     void KeyPressed(FieldWidget& window, const QKeyEvent& event) override;
     void CloseRequested(FieldWidget& window) override;
+    // Another client destroyed the window with this id: true if it was the
+    // field's or the waiting box's.
+    bool WindowDestroyed(WId id);
 
     void BookNextTick();
     void Tick();
@@ -67,6 +71,8 @@ private:
     PreciseWakeup tick_{[this] { Tick(); }};
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
+    bool saidTooSmall_ = false;  // once a run is enough
+    DestroyedWindowWatch destroyedWindows_{[this](WId id) { return WindowDestroyed(id); }};
 };
 
 }  // namespace host::qt

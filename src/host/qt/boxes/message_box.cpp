@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "host/qt/boxes/answer_by_button.h"
+#include "host/qt/boxes/box_keeps_keyboard.h"
 #include "host/qt/boxes/title_room.h"
 
 namespace host::qt {
@@ -52,6 +53,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
     }
 
     MakeRoomForTitle(box);
+    KeepKeyboardOnBox(box);
     open = &box;
     box.exec();
     open = nullptr;

@@ -1,13 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/boxes/title_room.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
 
 namespace host::qt {
+
+namespace {
+// How Qt's Wayland frame (its "bradient" decoration) is laid out: three
+// buttons 18 pixels square, 5 apart and 8 from the right edge, the title cut
+// 5 pixels before the first, a 3 pixel border each side, and the title
+// written 14 pixels high.
+constexpr int kQtFrameButtons = 3 * 18 + 2 * 5 + 8 + 5;
+constexpr int kQtFrameBorders = 2 * 3;
+constexpr int kQtFrameTitlePixels = 14;
+}  // namespace
+
+int WidthForTitleInQtFrame(int titleWidth) { return titleWidth + 2 * kQtFrameButtons - kQtFrameBorders; }
 
 void MakeRoomForTitle(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -22,7 +37,16 @@ void MakeRoomForTitle(QMessageBox& box) {
     // minimise, maximise, close), each about a line and a half of that font
     // square.
     const int buttons = 5 * metrics.height() * 3 / 2;
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + buttons;
+    int wanted = metrics.horizontalAdvance(box.windowTitle()) + buttons;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Where Qt draws the frame itself; a compositor that draws its own
+        // gets a box a little wider than it needs.
+        QFont qtTitle = box.font();
+        qtTitle.setPixelSize(kQtFrameTitlePixels);
+        const int title = std::max(QFontMetrics(qtTitle).horizontalAdvance(box.windowTitle()),
+                                   QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()));
+        wanted = std::max(wanted, WidthForTitleInQtFrame(title));
+    }
     const QMargins margins = grid->contentsMargins();
     // Laid over the first row, the spacer widens the box without adding a
     // row to it.

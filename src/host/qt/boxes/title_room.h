@@ -12,4 +12,10 @@ namespace host::qt {
 // set: setting an icon again lays the box out anew.
 void MakeRoomForTitle(QMessageBox& box);
 
+// The narrowest window whose frame, as Qt 6's own Wayland frame draws it
+// (where the compositor leaves frames to the client), writes a title of
+// `titleWidth` pixels out whole: the title is centred over the whole width
+// and cut at the first of three buttons on the right.
+int WidthForTitleInQtFrame(int titleWidth);
+
 }  // namespace host::qt

@@ -10,7 +10,8 @@
 //   5. the scale settings made whole, up to the most the window fits at;
 //   6. the application made under the display guard;
 //   7. from then on, a lost display said in one line;
-//   8. the scale Qt settled on checked against the screen;
+//   8. the scale Qt settled on checked against the screen, and the
+//      screen's depth against what painting needs;
 //   9. the program run on the Qt backend until it ends;
 //  10. on Wayland, the end before Qt's own teardown, which can hang.
 //
@@ -51,7 +52,7 @@ int RunDesktopProgram(int argc, char* argv[], const ProgramIdentity& identity, D
     if (auto answered = start.BeforeTheApplication(argc, argv)) return *answered;
     QApplication& application = start.OpenTheDisplay(argc, argv, hooks.makeApplication);
     int status = 1;
-    if (start.ScaleFits()) {
+    if (start.ScreenWillDo()) {
         DesktopProgram<Program> program;
         ProgramDescription description = program.program.Description();
         if (hooks.beforeStart) hooks.beforeStart(program, description);

@@ -6,6 +6,7 @@
 #include "host/command_line.h"
 #include "host/qt/startup/display_guard.h"
 #include "host/qt/startup/platform_choice.h"
+#include "host/qt/startup/screen_depth.h"
 #include "host/qt/startup/standard_streams.h"
 #include "host/qt/startup/wayland_exit.h"
 #include "host/qt/startup/whole_scale.h"
@@ -24,7 +25,7 @@ std::optional<int> DesktopStart::BeforeTheApplication(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromStdString(identity_.name));
     QApplication::setApplicationVersion(QString::fromStdString(identity_.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity_.desktopFileName));
-    ChoosePlatform();
+    ChoosePlatform(identity_.name.c_str());
     KeepScaleWhole(identity_.name.c_str(), mostScale_);
     return std::nullopt;
 }
@@ -37,7 +38,9 @@ QApplication& DesktopStart::OpenTheDisplay(int& argc, char* argv[], const Applic
     return *application_;
 }
 
-bool DesktopStart::ScaleFits() const { return ScaleFitsAScreen(identity_.name.c_str(), mostScale_); }
+bool DesktopStart::ScreenWillDo() const {
+    return ScaleFitsAScreen(identity_.name.c_str(), mostScale_) && ScreenDeepEnough(identity_.name.c_str());
+}
 
 int DesktopStart::End(int status) {
     EndBeforeWaylandTeardown(status);

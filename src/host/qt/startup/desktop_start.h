@@ -32,9 +32,9 @@ public:
     // display lost later. `make` may be empty: a plain QApplication.
     // `argc` must outlive the application.
     QApplication& OpenTheDisplay(int& argc, char* argv[], const ApplicationMaker& make);
-    // Whether the window fits a screen at the scale Qt settled on; says why
-    // not in one line.
-    bool ScaleFits() const;
+    // Whether the window fits a screen at the scale Qt settled on, and the
+    // screen is deep enough to paint on; says why not in one line.
+    bool ScreenWillDo() const;
     // The end: on Wayland the process ends here with `status`, before Qt's
     // teardown (which can hang); elsewhere it returns `status`.
     int End(int status);

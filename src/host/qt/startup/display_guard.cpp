@@ -138,7 +138,10 @@ void DisplayGuard::Release() {
     }
     for (const Held& message : said) {
         if (message.fromThePlatform) continue;
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        // A message that came with no category of its own is said as one in
+        // the default category, with no empty category name before it.
+        const char* category = message.category.empty() ? "default" : message.category.c_str();
+        const QMessageLogContext context(nullptr, 0, nullptr, category);
         qt_message_output(message.type, context, message.message);
     }
 }

@@ -21,17 +21,26 @@ struct DesktopFacts {
     // it could not be asked.
     std::optional<bool> compositorDrawsFrames;
     bool xDisplay = false;  // DISPLAY is set and not empty: XWayland serves it
+    // Nobody listens on the compositor's socket (a stale one left behind),
+    // or it took the connection and did not answer in time (frozen, or
+    // stopped): Qt would fail there or wait for ever.
+    bool compositorUnreachable = false;
+    bool compositorSilent = false;
 };
 
 // The QT_QPA_PLATFORM value to use, or empty when Qt's own choice stands.
-// Each choice names the other platform after it, for a Qt without one.
+// Each choice names the other platform after it, for a Qt without one,
+// except X alone where the compositor cannot be used.
 std::string PlatformFor(const DesktopFacts& facts);
 
 // Whether a compositor announcing these globals draws its clients' frames.
 bool DrawsFrames(const std::vector<std::string>& globals);
 
 // Reads the environment, asks the compositor, and sets QT_QPA_PLATFORM
-// when there is a choice to make. Call before the QApplication.
-void ChoosePlatform();
+// when there is a choice to make. Call before the QApplication. A
+// compositor that does not answer in time is said in one line, with the
+// program's name: X is used where there is one, and otherwise the program
+// ends there with status 1, as when no display opens.
+void ChoosePlatform(const char* program);
 
 }  // namespace host::qt

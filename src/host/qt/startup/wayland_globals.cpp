@@ -67,7 +67,11 @@ std::string WaylandSocketPath(const std::string& display, const std::string& run
     return runtimeDir + "/" + display;
 }
 
-std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs) {
+std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs,
+                                                       NoGlobals* why) {
+    NoGlobals ignored;
+    if (!why) why = &ignored;
+    *why = NoGlobals::Unreachable;
     sockaddr_un address{};
     if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) return std::nullopt;
     address.sun_family = AF_UNIX;
@@ -92,24 +96,37 @@ std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socket
             const std::uint32_t sizeAndOpcode = WordAt(pending, 4);
             const std::size_t size = sizeAndOpcode >> 16;
             const std::uint16_t opcode = sizeAndOpcode & 0xffff;
-            if (size < 8) return std::nullopt;
+            if (size < 8) {
+                *why = NoGlobals::Garbled;
+                return std::nullopt;
+            }
             if (pending.size() < size) break;
             const std::vector<char> message(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(size));
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(size));
             if (object == kSyncDone && opcode == kDoneEvent) return globals;
-            if (object == kDisplay && opcode == kErrorEvent) return std::nullopt;
+            if (object == kDisplay && opcode == kErrorEvent) {
+                *why = NoGlobals::Garbled;
+                return std::nullopt;
+            }
             std::string interface;
             if (object == kRegistry && opcode == kGlobalEvent && InterfaceOf(message, &interface))
                 globals.push_back(std::move(interface));
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable{socket.fd(), POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        const int ready = left.count() <= 0 ? 0 : ::poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready == 0) {
+            *why = NoGlobals::Silent;
+            return std::nullopt;
+        }
+        if (ready < 0) return std::nullopt;
         char buffer[4096];
         const ssize_t got = ::recv(socket.fd(), buffer, sizeof buffer, 0);
-        if (got <= 0 || pending.size() + std::size_t(got) > kMostWeRead) return std::nullopt;
+        if (got <= 0) return std::nullopt;  // hung up
+        if (pending.size() + std::size_t(got) > kMostWeRead) {
+            *why = NoGlobals::Garbled;
+            return std::nullopt;
+        }
         pending.insert(pending.end(), buffer, buffer + got);
     }
 }

@@ -14,8 +14,17 @@ namespace host::qt {
 // folder, or a path); empty when neither says where.
 std::string WaylandSocketPath(const std::string& display, const std::string& runtimeDir);
 
+// Why a compositor gave no list of globals.
+enum class NoGlobals {
+    Unreachable,  // no socket, nobody listening on it, or it hung up
+    Silent,       // it took the connection but said nothing whole in time
+    Garbled,      // it answered with an error or with what is no message
+};
+
 // The interfaces the compositor at socketPath announces, or nothing when it
-// cannot be reached or does not answer within timeoutMs.
-std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs);
+// cannot be reached or does not answer within timeoutMs; *why, when given,
+// then says which.
+std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs,
+                                                       NoGlobals* why = nullptr);
 
 }  // namespace host::qt

@@ -6,11 +6,12 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "host/qt/accessibility/field_accessible.h"
 #include "host/qt/widgets/colour.h"
+#include "host/qt/accessibility/field_accessible.h"
 #include "host/qt/widgets/field_painter.h"
 #include "host/qt/widgets/frame_flags.h"
 #include "host/qt/widgets/geometry.h"
+#include "host/qt/widgets/place_keeper.h"
 #include "host/qt/widgets/size_keeper.h"
 
 namespace host::qt {
@@ -22,6 +23,7 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
     } else {
         setFixedSize(InnerSizeOf(form));
         new SizeKeeper(this);
+        new PlaceKeeper(this);
     }
     // The form's back colour from the start, so the window never flashes
     // the theme's grey before its first paint.

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+// The game's windows under the desktops' own window managers: KDE's kwin
+// (with its Breeze frame), GNOME's mutter and Xfce's xfwm4, each on an X
+// session of its own. A row per desk: what the frame offers
+// (_NET_WM_ALLOWED_ACTIONS), the size and the centring, a resize and a full
+// screen request refused, the boxes titled and over the game and answered
+// by their keys, and the ways out.
+#include <QtTest>
+
+#include "desk_window_managers.h"
+#include "harness/fixture.h"
+
+using namespace x11test;
+namespace L = x11test::layout;
+
+namespace {
+
+// kwin offers minimise to every normal window and dialog that takes the
+// keyboard, whatever the window asks (X11Window::isMinimizable in its
+// x11window.cpp consults neither the Motif functions nor the size hints,
+// only the window's type, its transient state, the user's own window
+// rules and whether it takes focus); the game cannot take it away without
+// losing the keyboard or its close button.
+constexpr const char* kKwinMinimises =
+    "kwin offers minimise to every focusable normal window or dialog (X11Window::isMinimizable)";
+
+QString WmRequestTool() { return QStringLiteral(TUMBLEWICK_WM_REQUEST); }
+
+}  // namespace
+
+class DesktopWindowsTest : public QObject {
+    Q_OBJECT
+
+    Pictures pictures_;
+    desks::DeskPool desks_;
+    QString lastError_;
+
+    XSession* DeskNamed(const QString& name) { return desks_.Get(name, &lastError_); }
+
+    static void AddDeskRows() {
+        QTest::addColumn<QString>("desk");
+        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers())
+            QTest::newRow(qPrintable(desk.name)) << desk.name;
+    }
+
+    static bool Request(XSession& session, quint64 window, const QStringList& what, QString* error) {
+        const ToolResult r = session.Run(WmRequestTool(), QStringList{QString::number(window)} + what);
+        if (!r.ok()) *error = QStringLiteral("wm_request: ") + r.describe();
+        return r.ok();
+    }
+
+    // Starts the game and waits for its field; if it does not show, the
+    // screen is kept for a person to look at.
+    bool StartOn(XSession& session, const QString& desk, StartedGame* g, QString* error) {
+        g->game = std::make_unique<Game>(session, BuiltProgram());
+        if (!g->game->Start(error)) return false;
+        auto field = g->game->WaitForField(20000, error);
+        if (!field) return false;
+        // kwin maps the window first and frames and places it a moment
+        // later: the field is read where it has come to rest.
+        QRect last = field->inner;
+        int still = 0;
+        WaitFor([&] {
+            const auto now = session.Describe(field->id);
+            if (!now) return false;
+            still = now->inner == last && now->frame == field->frame ? still + 1 : 0;
+            last = now->inner;
+            *field = *now;
+            return still >= 3;
+        }, 3000, 100);
+        g->field = *field;
+        const bool atStart = WaitForShot(
+            session, *field, [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), nullptr); },
+            10000, &g->first, error);
+        if (atStart) return true;
+        *error += QStringLiteral(" - see ") + SaveForLater(session.Screenshot(), desk + QStringLiteral("-no-field"));
+        return false;
+    }
+
+    static bool Offers(const WindowInfo& w, const char* action) { return w.allowedActions.contains(QLatin1String(action)); }
+
+    static void ExpectEnded(XSession& session, Game& game, const QString& way) {
+        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game still runs after ") + way + QStringLiteral(", ") +
+                                                     QString::number(session.VisibleWindowsOf(game.Pid()).size()) +
+                                                     QStringLiteral(" windows of it up; it said: ") +
+                                                     QString::fromLocal8Bit(game.Stderr().left(500))));
+        QVERIFY2(!game.Crashed(), "the game crashed on its way out");
+        QCOMPARE(game.ExitCode(), 0);
+        QVERIFY2(session.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(), "a window of the game is left on the screen");
+    }
+
+private slots:
+    void initTestCase() {
+        QStringList needed;
+        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers()) needed << desk.program;
+        SKIP_WITHOUT(XSession::MissingTools(needed));
+        QString error;
+        QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
+    }
+
+    void window_data() { AddDeskRows(); }
+    void window() {
+        QFETCH(QString, desk);
+        XSession* session = DeskNamed(desk);
+        QVERIFY2(session, qPrintable(lastError_));
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
+        Game& game = *g.game;
+        WindowInfo field = g.field;
+
+        QCOMPARE(field.inner.size(), QSize(L::kWidth, L::kHeight));
+        QVERIFY2(Centred(field, session->ScreenSize(), &error), qPrintable(error));
+        QVERIFY2(field.frame.top() > 0, qPrintable(desk + QStringLiteral(" drew no frame: ") + field.describe()));
+        QVERIFY2(Offers(field, "CLOSE"), qPrintable(field.xprop));
+        for (const char* never : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+            QVERIFY2(!Offers(field, never), qPrintable(QStringLiteral("%1 offered: %2").arg(QLatin1String(never), field.xprop)));
+        QEXPECT_FAIL("kwin_x11", kKwinMinimises, Continue);
+        QVERIFY2(!Offers(field, "MINIMIZE"), qPrintable(field.xprop));
+
+        // Another program's resize is put back.
+        QVERIFY2(session->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(field.id),
+                                                          QStringLiteral("420"), QStringLiteral("600")}).ok(),
+                 "xdotool windowsize failed");
+        QTest::qWait(1500);
+        auto now = session->Describe(field.id);
+        QVERIFY(now);
+        QCOMPARE(now->inner.size(), QSize(L::kWidth, L::kHeight));
+
+        // Full screen asked for (xfwm4 offers it in every window's menu):
+        // the window stays as it was, its size and its place.
+        const QRect before = now->outer();
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("add"), QStringLiteral("FULLSCREEN")}, &error), qPrintable(error));
+        QTest::qWait(1500);
+        now = session->Describe(field.id);
+        QVERIFY(now);
+        QCOMPARE(now->inner.size(), QSize(L::kWidth, L::kHeight));
+        QVERIFY2((now->outer().topLeft() - before.topLeft()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("moved by the full screen request from %1,%2 to: ")
+                                .arg(before.x()).arg(before.y()) + now->describe()));
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("remove"), QStringLiteral("FULLSCREEN")}, &error), qPrintable(error));
+        QTest::qWait(800);
+        now = session->Describe(field.id);
+        QVERIFY(now);
+        QVERIFY2((now->outer().topLeft() - before.topLeft()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("moved once full screen was left: ") + now->describe()));
+        field = *now;
+
+        // The pause box: titled, in front of the field, answered by its key.
+        QVERIFY2(session->PressKeys(field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+        Game::Windows with;
+        const auto box = game.WaitForBox(5000, &error, 0, &with);
+        QVERIFY2(box, qPrintable(error));
+        QCOMPARE(box->title, QStringLiteral("Tumblewick!"));
+        QVERIFY2(box->transient, qPrintable(QStringLiteral("the box stands for no window: ") + box->xprop));
+        QVERIFY2(with.field && with.field->outer().contains(box->outer().center()),
+                 qPrintable(QStringLiteral("the box is not over the game: ") + box->describe()));
+        for (const char* never : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+            QVERIFY2(!Offers(*box, never), qPrintable(box->xprop));
+        QEXPECT_FAIL("kwin_x11", kKwinMinimises, Continue);
+        QVERIFY2(!Offers(*box, "MINIMIZE"), qPrintable(box->xprop));
+        QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+        QVERIFY2(game.WaitForField(5000, &error), qPrintable(error));
+
+        // And out, as the frame's close button asks, once the field has the
+        // keyboard back as a person would see it.
+        QVERIFY2(WaitFor([&] { return session->ActiveWindow() == field.id; }, 3000), "the field did not get the keyboard back");
+        QTest::qWait(500);
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("close")}, &error), qPrintable(error));
+        ExpectEnded(*session, game, QStringLiteral("the window manager's close"));
+        const QByteArray err = game.Stderr().trimmed();
+        QVERIFY2(err.isEmpty(), err.constData());
+    }
+
+    // Closed while a box waits, and No to playing again after a lost round.
+    void waysOut_data() {
+        QTest::addColumn<QString>("desk");
+        QTest::addColumn<QString>("way");
+        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers()) {
+            QTest::newRow(qPrintable(desk.name + QStringLiteral(": closed while paused"))) << desk.name << QStringLiteral("paused");
+            QTest::newRow(qPrintable(desk.name + QStringLiteral(": No after a loss"))) << desk.name << QStringLiteral("no");
+        }
+    }
+    void waysOut() {
+        QFETCH(QString, desk);
+        QFETCH(QString, way);
+        XSession* session = DeskNamed(desk);
+        QVERIFY2(session, qPrintable(lastError_));
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
+        Game& game = *g.game;
+        if (way == QStringLiteral("paused")) {
+            QVERIFY2(session->PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+            const auto box = game.WaitForBox(5000, &error);
+            QVERIFY2(box, qPrintable(error));
+            // As a person sees it: the box up and holding the keyboard.
+            QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
+            QVERIFY2(Request(*session, g.field.id, {QStringLiteral("close")}, &error), qPrintable(error));
+        } else {
+            RoundReport r;
+            auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
+            QVERIFY2(PlayRound(game, pictures_, g.field, away, &r, &error), qPrintable(error));
+            QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
+            QVERIFY2(r.box.transient, qPrintable(r.box.xprop));
+            QVERIFY2(game.Answer(r.box, QStringLiteral("n"), &error), qPrintable(error));
+            for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
+                const Game::Windows left = game.Look();
+                if (!left.boxes.isEmpty()) QVERIFY2(game.Answer(left.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+            }
+        }
+        ExpectEnded(*session, game, way);
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopWindowsTest)
+#include "test_desktop_windows.moc"

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// Screens the game does not fit: one too shallow to paint on (8-bit
+// PseudoColor) ends the game at start-up with one line naming its depth and
+// status 1, rather than a blank window and a flood of painter warnings; one
+// smaller than the window keeps the frame's top-left corner on the screen
+// and says once that the screen is smaller than the game.
+#include <QtTest>
+
+#include <QProcess>
+
+#include "harness/fixture.h"
+
+using namespace x11test;
+
+class OddScreensTest : public QObject {
+    Q_OBJECT
+
+    Pictures pictures_;
+
+private slots:
+    void initTestCase() {
+        SKIP_WITHOUT(XSession::MissingTools());
+        QString error;
+        QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
+    }
+
+    void shallowScreen() {
+        // An X server of its own, as the session's is 24 bits deep; it says
+        // on stdout which display it took.
+        QProcess xvfb;
+        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("640x480x8"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+        QVERIFY2(xvfb.waitForStarted(5000), "Xvfb did not start");
+        QVERIFY2(WaitFor([&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; }, 10000),
+                 "Xvfb gave no display number");
+        const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+        QVERIFY2(display.size() > 1, qPrintable(QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(xvfb.readAllStandardError())));
+
+        QTemporaryDir run;
+        QFile::setPermissions(run.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : env.keys())
+            if (key.startsWith(QStringLiteral("QT_")) || key == QStringLiteral("WAYLAND_DISPLAY")) env.remove(key);
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+        const ToolResult game = RunTool(BuiltProgram(), {}, env, 10000);
+        xvfb.terminate();
+        xvfb.waitForFinished(3000);
+
+        QVERIFY2(game.finished, "the game still ran ten seconds on a screen it cannot draw on");
+        QCOMPARE(game.exitCode, 1);
+        const QList<QByteArray> lines = game.err.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1, game.err.left(2000).constData());
+        QVERIFY2(lines.first().contains("8 bits"), lines.first().constData());
+        QVERIFY2(lines.first().startsWith("tumblewick: "), lines.first().constData());
+    }
+
+    void smallScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320x240") << QSize(320, 240);
+        QTest::newRow("800x480") << QSize(800, 480);
+    }
+    void smallScreen() {
+        QFETCH(QSize, screen);
+        Desk desk;
+        desk.screen = screen;
+        XSession session(desk);
+        QString error;
+        QVERIFY2(session.Start(&error), qPrintable(error));
+        Game game(session, BuiltProgram());
+        QVERIFY2(game.Start(&error), qPrintable(error));
+        const auto field = game.WaitForField(20000, &error);
+        QVERIFY2(field, qPrintable(error));
+        // Its frame's corner, and so its title bar, on the screen; as far
+        // to the right as centring puts it.
+        QVERIFY2(field->outer().top() >= 0 && field->outer().left() >= 0, qPrintable(field->describe()));
+        QVERIFY2(field->outer().top() <= 2, qPrintable(QStringLiteral("not at the top: ") + field->describe()));
+        const int centredLeft = (screen.width() - 318) / 2;
+        QVERIFY2(std::abs(field->outer().left() - std::max(0, centredLeft)) <= 6, qPrintable(field->describe()));
+        // The line comes once the window manager has framed the window.
+        QByteArray said;
+        WaitFor([&] { return (said = game.Stderr()).contains("smaller than"); }, 3000);
+        QVERIFY2(session.PressKeys(field->id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(game.WaitForExit(10000), "the game did not end on Alt+F4");
+        QCOMPARE(game.ExitCode(), 0);
+        said = game.Stderr();
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.first().contains("smaller than"), said.constData());
+        QVERIFY2(lines.first().contains(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toLatin1()),
+                 lines.first().constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(OddScreensTest)
+#include "test_odd_screens.moc"
