@@ -235,6 +235,26 @@ private slots:
             << "truncated: the run-length data ends early" << QSize();
         row("pixel data offset past the end") << P::File << bmp({.offset = 100000})
                                               << "truncated: the pixel data would start at byte 100000" << QSize();
+        // At the very edge, at each depth whose rows pad differently: the
+        // last byte missing, the last row missing, and the pixel data said
+        // to start exactly where the file ends.
+        for (int bits : {1, 4, 8, 24}) {
+            const QByteArray whole = bmp({.bits = bits});
+            const qint64 row = BmpRowBytes(5, bits), need = row * 3;
+            const auto cut = [&](qint64 missing) {
+                return QStringLiteral("truncated: %1 of the %2 bytes of pixel data are there").arg(need - missing).arg(need);
+            };
+            QTest::addRow("%d bits a pixel, complete", bits) << P::File << whole << QString() << QSize(5, 3);
+            QTest::addRow("%d bits a pixel, one byte short", bits)
+                << P::File << whole.left(whole.size() - 1) << cut(1) << QSize();
+            QTest::addRow("%d bits a pixel, one row short", bits)
+                << P::File << whole.left(whole.size() - row) << cut(row) << QSize();
+            QTest::addRow("%d bits a pixel, pixel data at the end of the file", bits)
+                << P::File << bmp({.bits = bits, .offset = whole.size()})
+                << QStringLiteral("truncated: the pixel data would start at byte %1, past the end of the file (%1 bytes)")
+                       .arg(whole.size())
+                << QSize();
+        }
         row("1-bit 5700 x 5700 with 1 KB of data")
             << P::File << bmp({.width = 5700, .height = 5700, .bits = 1, .pixels = QByteArray(1024, '\x55')})
             << "truncated: 1024 of the 4081200 bytes" << QSize();
