@@ -7,7 +7,6 @@
 #include "harness/fixture.h"
 
 using namespace x11test;
-namespace L = x11test::layout;
 
 class BoxesTest : public QObject {
     Q_OBJECT
@@ -74,8 +73,7 @@ private slots:
 
         // A Yes/No box: the question after a lost round.
         RoundReport r;
-        auto miss = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-        QVERIFY2(PlayRound(game, pictures_, *field, miss, &r, &error), qPrintable(error));
+        QVERIFY2(LoseRound(game, pictures_, &*field, &r, &error), qPrintable(error));
         QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(r.boxHasKeyboard, "the question did not get the keyboard");
         QVERIFY2(PlainButtons(r.box, QStringLiteral("play-again"), &error), qPrintable(error));

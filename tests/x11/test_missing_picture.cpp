@@ -61,42 +61,33 @@ private slots:
         QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
 
         WindowInfo field = g.field;
-        for (int round = 1; round <= 10; ++round) {
-            RoundReport r;
-            auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-            QVERIFY2(PlayRound(game, pictures_, field, away, &r, &error), qPrintable(error));
-            if (r.box.title == QStringLiteral("Tumblewick")) {  // steered too late and won: again
-                QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &field, &error), qPrintable(error));
-                continue;
-            }
-            QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, QStringLiteral("missing-sunk"))));
-            QCOMPARE(r.man->picture, sunkPicture);
-            QCOMPARE(r.man->box.topLeft(), QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop));
+        RoundReport r;
+        QVERIFY2(LoseRound(game, pictures_, &field, &r, &error), qPrintable(error));
+        QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
+        QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, QStringLiteral("missing-sunk"))));
+        QCOMPARE(r.man->picture, sunkPicture);
+        QCOMPARE(r.man->box.topLeft(), QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop));
 
-            // On to the next round, which starts as always.
-            WindowInfo next;
-            QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
-            FieldShot fresh;
-            QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, nextPicture, &error); },
-                                 5000, &fresh, nullptr),
-                     qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, QStringLiteral("missing-next"))));
+        // On to the next round, which starts as always.
+        WindowInfo next;
+        QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
+        FieldShot fresh;
+        QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, nextPicture, &error); },
+                             5000, &fresh, nullptr),
+                 qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, QStringLiteral("missing-next"))));
 
-            // One line on stderr, naming the file.
-            QStringList lines;
-            WaitFor([&] { return !(lines = Lines(game.Stderr())).isEmpty(); }, 3000);
-            // The game writes before it shows the next round: all there is, is there.
-            lines = Lines(game.Stderr());
-            QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) + lines.join(QLatin1Char('\n'))));
-            const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
-            QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
-            const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
-            QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(path));
-            QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
-            qInfo("%s", qPrintable(lines[0]));
-            return;
-        }
-        QFAIL("ten rounds and not one lost");
+        // One line on stderr, naming the file.
+        QStringList lines;
+        WaitFor([&] { return !(lines = Lines(game.Stderr())).isEmpty(); }, 3000);
+        // The game writes before it shows the next round: all there is, is there.
+        lines = Lines(game.Stderr());
+        QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) + lines.join(QLatin1Char('\n'))));
+        const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
+        QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
+        const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
+        QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(path));
+        QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
+        qInfo("%s", qPrintable(lines[0]));
     }
 };
 
