@@ -10,12 +10,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "faults/bmp_maker.h"
+#include "harness/unprivileged_user.h"
 #include "field/game.h"
 #include "host/qt/qt_backend.h"
 #include "support/bmp_files.h"
@@ -62,21 +63,13 @@ constexpr const char* kLoadEnds = "--- the load ends ---";
 
 std::string SunkPicturePath(const std::string& appPath) { return appPath + "/../share/tumblewick/dancing2.bmp"; }
 
-bool DropToNobody() {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
-}
-
 // The child: reads the picture through the Qt backend, then plays a lost
-// round on the simulated backend, and tells the parent on stdout.
+// round on the simulated backend (the design pictures' sizes read from
+// argv[3]), and tells the parent on stdout.
 int Probe(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string appPath = argv[2];
-    const bool asNobody = argc > 3 && qstrcmp(argv[3], "--as-nobody") == 0;
-    if (asNobody && !DropToNobody()) {
-        std::printf("cannot become nobody\n");
-        return 3;
-    }
+    const std::string designPictures = argc > 3 ? argv[3] : TUMBLEWICK_PICTURES_DIR;
     const std::string path = SunkPicturePath(appPath);
     {
         // The whole game on the Qt backend, its field up, as a lost round
@@ -110,6 +103,7 @@ int Probe(int argc, char** argv) {
         }
     }
     SimGame g;
+    g.sim.designPictureFolder = designPictures;
     g.sim.appPath = appPath;
     g.AnswerEveryBox(host::kAnswerYes);
     g.Start();
@@ -132,7 +126,24 @@ struct ProbeResult {
     QMap<QString, QString> facts;
 };
 
-ProbeResult RunProbe(const QString& appPath, bool asNobody, const QString& perturb) {
+// Root reads whatever it likes, so rows about files no one may read run the
+// probe as nobody, from a copy of this program and of the design pictures
+// that nobody can reach wherever the build tree lies.
+struct NobodysCopy {
+    QTemporaryDir scratch;
+    harness::UnprivilegedUser user;
+    QString program, designPictures;
+    bool Make(QString* error) {
+        if (!scratch.isValid() || !user.Prepare(scratch.path(), error)) return false;
+        program = scratch.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        designPictures = scratch.filePath(QStringLiteral("pictures"));
+        return QDir().mkpath(scratch.filePath(QStringLiteral("bin"))) &&
+               harness::CopyReachable(QCoreApplication::applicationFilePath(), program, true, error) &&
+               harness::CopyFolderReachable(QStringLiteral(TUMBLEWICK_PICTURES_DIR), designPictures, scratch.path(), error);
+    }
+};
+
+ProbeResult RunProbe(const QString& appPath, const NobodysCopy* nobody, const QString& perturb) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -146,9 +157,12 @@ ProbeResult RunProbe(const QString& appPath, bool asNobody, const QString& pertu
             QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=268435456").arg(255 - perturb.toInt());
     env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     child.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--probe"), appPath};
-    if (asNobody) args << QStringLiteral("--as-nobody");
-    child.start(QCoreApplication::applicationFilePath(), args);
+    if (nobody) {
+        const QStringList command = nobody->user.Command(nobody->program, {QStringLiteral("--probe"), appPath, nobody->designPictures});
+        child.start(command.first(), command.mid(1));
+    } else {
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe"), appPath});
+    }
     ProbeResult r;
     // A FIFO opened for reading would wait here for ever.
     if (!child.waitForFinished(30000)) {
@@ -407,9 +421,12 @@ private slots:
         }
         // Root reads whatever it likes, so the locked rows run as nobody;
         // the fixture's folders then need to let nobody in.
-        const bool asNobody = locked && ::geteuid() == 0;
+        const bool asNobody = locked && harness::UnprivilegedUser::Switches();
+        NobodysCopy nobody;
         if (asNobody) {
             if (!::getpwnam("nobody")) QSKIP("running as root, and there is no user nobody to run this row as");
+            QString error;
+            QVERIFY2(nobody.Make(&error), qPrintable(error));
             for (const QString& dir : {fixture.root.path(), fixture.root.path() + "/bin", fixture.root.path() + "/share",
                                        fixture.folder()})
                 QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
@@ -422,7 +439,7 @@ private slots:
         const bool twice = place == Place::File;
         QString firstPixels;
         for (const QString& perturb : twice ? QStringList{"85", "170"} : QStringList{"85"}) {
-            const ProbeResult r = RunProbe(appPath, asNobody, perturb);
+            const ProbeResult r = RunProbe(appPath, asNobody ? &nobody : nullptr, perturb);
             QVERIFY2(r.finished, "the probe hung or crashed");
             QCOMPARE(r.exitCode, 0);
 
