@@ -9,6 +9,12 @@
 using namespace x11test;
 namespace L = x11test::layout;
 
+class WaysOutTest;
+// One way out, taken from a game whose field has just shown; a failed check
+// inside it ends the test row.
+using WayOut = void (WaysOutTest::*)(Game& game, const StartedGame& g);
+Q_DECLARE_METATYPE(WayOut)
+
 class WaysOutTest : public QObject {
     Q_OBJECT
 
@@ -39,69 +45,87 @@ class WaysOutTest : public QObject {
         return false;
     }
 
+    // The ways out, one each.
+    void NoToTheNextLevelAfterAWin(Game& game, const StartedGame& g) {
+        QString error;
+        WindowInfo won;
+        QVERIFY2(PlayUntil(game, g.field, true, &won, &error), qPrintable(error));
+        QVERIFY2(game.Answer(won, QStringLiteral("Return"), &error), qPrintable(error));
+        Game::Windows with;
+        const auto level = game.WaitForBox(5000, &error, won.id, &with);
+        QVERIFY2(level, qPrintable(error));
+        QCOMPARE(level->title, QStringLiteral("Tumblewick!"));
+        QVERIFY2(!with.field, "the field stayed up behind the question about the next level");
+        QVERIFY2(game.Answer(*level, QStringLiteral("n"), &error), qPrintable(error));
+    }
+
+    void NoToPlayingAgainAfterALoss(Game& game, const StartedGame& g) {
+        QString error;
+        WindowInfo lost;
+        QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
+        QCOMPARE(lost.title, QStringLiteral("Tumblewick!"));
+        QVERIFY2(game.Answer(lost, QStringLiteral("n"), &error), qPrintable(error));
+        // At most the word that the lives are gone comes first; no round
+        // follows.
+        for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
+            Game::Windows now = game.Look();
+            QVERIFY2(!now.field, "a new round started after No");
+            if (!now.boxes.isEmpty()) {
+                QCOMPARE(now.boxes.first().title, QStringLiteral("Tumblewick!"));
+                QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+            }
+        }
+    }
+
+    void TheCloseButton(Game&, const StartedGame& g) {
+        QString error;
+        QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+    }
+
+    void AltF4(Game&, const StartedGame& g) {
+        QString error;
+        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+    }
+
+    void TheCloseButtonWhilePaused(Game& game, const StartedGame& g) {
+        QString error;
+        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+        QVERIFY2(game.WaitForBox(5000, &error), qPrintable(error));
+        QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+    }
+
+    // A Yes/No box cannot be closed itself, but the field behind it can.
+    void TheCloseButtonWhileAQuestionWaits(Game& game, const StartedGame& g) {
+        QString error;
+        WindowInfo lost;
+        QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
+        QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
+    }
+
 private slots:
     void initTestCase() { X11_START_SESSION(session_, pictures_); }
 
     void endsCleanly_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("No to the next level after a win") << QStringLiteral("win, then No");
-        QTest::newRow("No to playing again after a loss") << QStringLiteral("loss, then No");
-        QTest::newRow("the close button") << QStringLiteral("close button");
-        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
-        QTest::newRow("the close button while paused") << QStringLiteral("close button, paused");
-        QTest::newRow("the close button while a question waits") << QStringLiteral("close button, question");
+        QTest::addColumn<WayOut>("way");
+        QTest::newRow("No to the next level after a win") << &WaysOutTest::NoToTheNextLevelAfterAWin;
+        QTest::newRow("No to playing again after a loss") << &WaysOutTest::NoToPlayingAgainAfterALoss;
+        QTest::newRow("the close button") << &WaysOutTest::TheCloseButton;
+        QTest::newRow("Alt+F4") << &WaysOutTest::AltF4;
+        QTest::newRow("the close button while paused") << &WaysOutTest::TheCloseButtonWhilePaused;
+        QTest::newRow("the close button while a question waits") << &WaysOutTest::TheCloseButtonWhileAQuestionWaits;
     }
 
     void endsCleanly() {
-        QFETCH(QString, way);
+        QFETCH(WayOut, way);
         StartedGame g;
         QString error;
         QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
         Game& game = *g.game;
+        (this->*way)(game, g);
+        if (QTest::currentTestFailed()) return;
 
-        if (way == QStringLiteral("win, then No")) {
-            WindowInfo won;
-            QVERIFY2(PlayUntil(game, g.field, true, &won, &error), qPrintable(error));
-            QVERIFY2(game.Answer(won, QStringLiteral("Return"), &error), qPrintable(error));
-            Game::Windows with;
-            const auto level = game.WaitForBox(5000, &error, won.id, &with);
-            QVERIFY2(level, qPrintable(error));
-            QCOMPARE(level->title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(!with.field, "the field stayed up behind the question about the next level");
-            QVERIFY2(game.Answer(*level, QStringLiteral("n"), &error), qPrintable(error));
-        } else if (way == QStringLiteral("loss, then No")) {
-            WindowInfo lost;
-            QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
-            QCOMPARE(lost.title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(game.Answer(lost, QStringLiteral("n"), &error), qPrintable(error));
-            // At most the word that the lives are gone comes first; no round
-            // follows.
-            for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
-                Game::Windows now = game.Look();
-                QVERIFY2(!now.field, "a new round started after No");
-                if (!now.boxes.isEmpty()) {
-                    QCOMPARE(now.boxes.first().title, QStringLiteral("Tumblewick!"));
-                    QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
-                }
-            }
-        } else if (way == QStringLiteral("close button")) {
-            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
-        } else if (way == QStringLiteral("alt+F4")) {
-            QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-        } else if (way == QStringLiteral("close button, paused")) {
-            QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-            QVERIFY2(game.WaitForBox(5000, &error), qPrintable(error));
-            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
-        } else if (way == QStringLiteral("close button, question")) {
-            // A Yes/No box cannot be closed itself, but the field behind it can.
-            WindowInfo lost;
-            QVERIFY2(PlayUntil(game, g.field, false, &lost, &error), qPrintable(error));
-            QVERIFY2(session_.ClickAt(CloseButtonOf(g.field), &error), qPrintable(error));
-        } else {
-            QFAIL(qPrintable(QStringLiteral("no such way out: ") + way));
-        }
-
-        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game is still running after: ") + way));
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game is still running after: ") + row));
         QVERIFY2(!game.Crashed(), "the game crashed on its way out");
         QCOMPARE(game.ExitCode(), 0);
         QVERIFY2(session_.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(), "a window of the game is left on the screen");
