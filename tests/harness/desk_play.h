@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Playing the game on any desk as a person does: starting it and waiting
+// for its field, looking at the field, steering, and answering boxes only
+// once they have the keyboard.
+#include <functional>
+#include <optional>
+
+#include "harness/desk.h"
+#include "harness/field_reading.h"
+
+namespace harness {
+
+using x11test::FieldShot;
+using x11test::ManSighting;
+using x11test::Pictures;
+
+// In initTestCase: the desk named by the TUMBLEWICK_DESK environment
+// variable (CTest sets it; x11.openbox when unset), skipped when its tools
+// are missing, else started; and the pictures read.
+#define DESK_START(desk, pictures, ...)                                                                 \
+    do {                                                                                                 \
+        QString error_;                                                                                  \
+        (desk) = ::harness::MakeDesk(::harness::DeskFromEnvironment(__VA_ARGS__), &error_);              \
+        QVERIFY2((desk), qPrintable(error_));                                                            \
+        SKIP_WITHOUT((desk)->MissingTools());                                                            \
+        QVERIFY2((desk)->Start(&error_), qPrintable(error_));                                            \
+        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                 \
+    } while (false)
+
+// The desk CTest asked for, on a screen of `screen` device pixels.
+DeskSpec DeskFromEnvironment(QSize screen = {1280, 1024}, int scale = 1);
+
+bool WaitForShot(const Desk& desk, const DeskWindow& field, const std::function<bool(const FieldShot&)>& condition,
+                 int timeoutMs, FieldShot* last, QString* error);
+
+// The field up with no box over it.
+std::optional<DeskWindow> WaitForField(Desk& desk, int timeoutMs, QString* error);
+// A box up that is not `previous`; *also gets what else was up then.
+std::optional<DeskWindow> WaitForBox(Desk& desk, int timeoutMs, QString* error, quint64 previous = 0,
+                                     GameWindows* also = nullptr);
+// As a person answers a box: waits until it has the keyboard (a person
+// sees which window has it), presses `key`, and waits until it has gone.
+bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* error);
+
+// Starts the game and waits for its field to show the man at the top, the
+// man.bmp picture exact at the desk's scale.
+struct StartedOnDesk {
+    DeskWindow field;
+    FieldShot first;
+};
+bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error,
+               const QStringList& env = {});
+
+}  // namespace harness
