@@ -49,6 +49,13 @@ public:
     virtual bool Start(QString* error) = 0;
     // Who the desk's clients run as ("root" or "nobody", say).
     virtual QString Owner() const = 0;
+    // The screen's size in device pixels.
+    QSize ScreenSize() const { return spec_.screen; }
+    // Whether a key typed at once may reach the game late: xdotool gives the
+    // keyboard to a window through the window manager first, so a steering
+    // key sent just as the bins come may land after the man has; a
+    // compositor's own virtual keyboard types straight into the window.
+    virtual bool KeysMayLandLate() const { return false; }
 
     // The game: started (NAME=value pairs added to its environment), its
     // windows, its end. One game at a time; starting another stops the last.

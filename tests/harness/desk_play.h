@@ -52,4 +52,42 @@ struct StartedOnDesk {
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error,
                const QStringList& env = {});
 
+// Whether the screen shows the box drawn: a light face with dark writing.
+bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why);
+
+struct RoundOnDesk {
+    int openLane = -1;  // read off the screen when the bins came
+    int steeredTo = x11test::layout::kMiddleLane;
+    DeskWindow box;     // the box that followed the landing
+    bool fieldUpWithBox = false;
+    bool boxHasKeyboard = false;
+    QString boxNotDrawn;             // why the box did not look drawn, if it did not
+    std::optional<ManSighting> man;  // what the field showed of him under that box
+    FieldShot shotWithBox;
+    bool Won() const { return box.title == QStringLiteral("Tumblewick"); }
+    int ManLane() const { return man ? x11test::layout::LaneAt(man->box.x()) : -1; }
+};
+
+// From a field showing the man at the top: waits for the bins, reads the
+// open lane, steers at once to target(openLane), and waits for the box
+// that follows the landing, reading the field under it.
+bool PlayRound(Desk& desk, const Pictures& pictures, const DeskWindow& field, const std::function<int(int)>& target,
+               RoundOnDesk* round, QString* error);
+
+// Rounds played from *field until one is lost (steered away from the open
+// bin) or won (steered over it). The steering key may land too late, so a
+// round that went the other way is answered and the next one played; *round
+// is the round that went the wanted way.
+bool LoseRound(Desk& desk, const Pictures& pictures, DeskWindow* field, RoundOnDesk* round, QString* error);
+bool WinRound(Desk& desk, const Pictures& pictures, DeskWindow* field, RoundOnDesk* round, QString* error);
+
+struct BoxOnDesk {
+    DeskWindow box;
+    bool fieldUp = false;
+};
+// Answers `first` with firstKey and every later box with Return until a
+// new field shows with no box; *later gets the later boxes in order.
+bool GoOnToNextRound(Desk& desk, const DeskWindow& first, const QString& firstKey, QList<BoxOnDesk>* later,
+                     DeskWindow* field, QString* error);
+
 }  // namespace harness

@@ -16,6 +16,7 @@ public:
     QStringList MissingTools() const override;
     bool Start(QString* error) override;
     QString Owner() const override;
+    bool KeysMayLandLate() const override { return true; }
 
     bool StartGame(const QStringList& extraEnv, QString* error) override;
     void StopGame() override { game_.reset(); }
