@@ -77,11 +77,13 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
                                    key, box.describe(), error);
 }
 
-bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env) {
+bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env,
+               const QElapsedTimer* clock) {
     if (!desk.StartGame(env, error)) return false;
     const auto field = WaitForField(desk, 20000, error);
     if (!field) return false;
     started->field = *field;
+    if (clock) started->shownAtMs = clock->elapsed();
     const int s = desk.Scale();
     const QPoint at(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
     const int whole = pictures.man.width() * pictures.man.height();

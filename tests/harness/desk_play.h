@@ -3,6 +3,8 @@
 // Playing the game on any desk as a person does: starting it and waiting
 // for its field, looking at the field, steering, and answering boxes only
 // once they have the keyboard.
+#include <QElapsedTimer>
+
 #include <functional>
 #include <optional>
 
@@ -48,9 +50,10 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
 struct StartedOnDesk {
     DeskWindow field;
     FieldShot first;
+    qint64 shownAtMs = 0;  // on the clock given to StartGame, when the field first showed
 };
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error,
-               const QStringList& env = {});
+               const QStringList& env = {}, const QElapsedTimer* clock = nullptr);
 
 // Whether the screen shows the box drawn: a light face with dark writing.
 bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why);
