@@ -67,6 +67,9 @@ public:
     virtual int ExitCode() const = 0;
     virtual bool Crashed() const = 0;
     virtual QByteArray Stderr() = 0;
+    // Any window of the game's still known to the desk (mapped or not),
+    // described; empty when none is.
+    virtual QString WindowsLeftBehind() const = 0;
 
     // The whole screen as a person sees it.
     virtual QImage Screenshot(QString* error) const = 0;
@@ -84,6 +87,8 @@ public:
     virtual bool Click(QPoint at, QString* error) = 0;
     // What the frame's close button does.
     virtual bool Close(const DeskWindow& window, QString* error) = 0;
+    // Whether the desk has the usual Alt+F4 to close a window.
+    virtual bool HasAltF4() const { return false; }
 
 protected:
     explicit Desk(DeskSpec spec) : spec_(std::move(spec)) {}

@@ -40,6 +40,14 @@ GameWindows SwayDesk::Look() const {
     return w;
 }
 
+QString SwayDesk::WindowsLeftBehind() const {
+    QStringList left;
+    if (game_)
+        for (const waylandtest::View& v : session_.Views())
+            if (v.pid == game_->Pid() || v.title.startsWith(QStringLiteral("Tumblewick"))) left << v.describe();
+    return left.join(QStringLiteral(", "));
+}
+
 bool SwayDesk::HasKeyboard(const DeskWindow& window) const {
     for (const waylandtest::View& v : session_.Views())
         if (quint64(v.conId) == window.id) return v.focused;

@@ -25,6 +25,7 @@ public:
     int ExitCode() const override { return game_ ? game_->ExitCode() : -1; }
     bool Crashed() const override { return game_ && game_->Crashed(); }
     QByteArray Stderr() override { return game_ ? game_->Stderr() : QByteArray(); }
+    QString WindowsLeftBehind() const override;
 
     QImage Screenshot(QString* error) const override { return session_.Screenshot(error); }
     bool ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, x11test::FieldShot* shot,

@@ -20,6 +20,13 @@ bool WriteSettings(const QString& scratch, const QString& name, const QByteArray
     return true;
 }
 
+// The close button at the right end of the title bar, as openbox and
+// icewm's default theme both draw it.
+QPoint CloseAtTheRightOfTheTitle(const QRect& inner, const QMargins& frame) {
+    const QRect outer = inner.marginsAdded(frame);
+    return QPoint(outer.right() - frame.right() - 9, outer.top() + frame.top() / 2);
+}
+
 QList<WindowManagerRow> MakeRows() {
     QList<WindowManagerRow> rows;
     // Without a session manager to talk to.
@@ -29,6 +36,7 @@ QList<WindowManagerRow> MakeRows() {
                      *args << QStringLiteral("--sm-disable");
                      return true;
                  },
+                 .closeButton = CloseAtTheRightOfTheTitle,
                  .package = QStringLiteral("openbox")});
     // Unlike openbox, icewm draws a frame by the window's Motif hints. Its
     // task bar would only add a clock that changes between shots.
@@ -41,6 +49,7 @@ QList<WindowManagerRow> MakeRows() {
                      *args << QStringLiteral("--config=") + prefs;
                      return true;
                  },
+                 .closeButton = CloseAtTheRightOfTheTitle,
                  .package = QStringLiteral("icewm")});
     for (WindowManagerRow& row : rows)
         if (!row.arguments) row.arguments = NoArguments;

@@ -4,6 +4,9 @@
 // on a private display, how to know it is managing the screen, and what it
 // needs around it. A new desk is a new row here (and its package in
 // scripts/install-deps); the X11 tests then run on it by name.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,10 @@ struct WindowManagerRow {
     // unprivileged user, from folders that user can reach).
     bool needsUnprivilegedUser = false;
     QStringList environment;  // NAME=value pairs added to its environment
+    // Where its frame draws the close button, given the window's client
+    // area and frame in screen pixels; unset: the desk closes a window
+    // with Alt+F4 instead.
+    std::function<QPoint(const QRect& inner, const QMargins& frame)> closeButton;
     QString package;          // the Debian package it comes in, for the skip message
 };
 

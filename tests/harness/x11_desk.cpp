@@ -39,9 +39,17 @@ GameWindows X11Desk::Look() const {
     return w;
 }
 
+QString X11Desk::WindowsLeftBehind() const {
+    QStringList left;
+    for (quint64 id : session_.WindowsNamed(QStringLiteral("Tumblewick"))) left << QStringLiteral("0x%1").arg(id, 0, 16);
+    return left.join(QStringLiteral(", "));
+}
+
 bool X11Desk::Close(const DeskWindow& window, QString* error) {
-    // What the frame's close button sends: WM_DELETE_WINDOW, through the
-    // window manager as a click on the button would.
+    // A click on the frame's close button where the row knows where it is;
+    // else the window manager's own key for it.
+    const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
+    if (row && row->closeButton) return session_.ClickAt(row->closeButton(window.inner, window.frame), error);
     return session_.PressKeys(window.id, {QStringLiteral("alt+F4")}, error);
 }
 

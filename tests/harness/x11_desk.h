@@ -17,6 +17,7 @@ public:
     bool Start(QString* error) override;
     QString Owner() const override;
     bool KeysMayLandLate() const override { return true; }
+    bool HasAltF4() const override { return true; }
 
     bool StartGame(const QStringList& extraEnv, QString* error) override;
     void StopGame() override { game_.reset(); }
@@ -26,6 +27,7 @@ public:
     int ExitCode() const override { return game_ ? game_->ExitCode() : -1; }
     bool Crashed() const override { return game_ && game_->Crashed(); }
     QByteArray Stderr() override { return game_ ? game_->Stderr() : QByteArray(); }
+    QString WindowsLeftBehind() const override;
 
     QImage Screenshot(QString* error) const override { return session_.Screenshot(error); }
     bool ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, x11test::FieldShot* shot,
