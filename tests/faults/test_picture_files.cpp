@@ -22,7 +22,7 @@
 
 #include <cstdio>
 
-#include "faults/bmp_maker.h"
+#include "support/bmp_maker.h"
 #include "harness/unprivileged_user.h"
 #include "field/game.h"
 #include "host/qt/qt_backend.h"
@@ -50,13 +50,7 @@ enum class Place {
 // looking it over. Decoding the 5700 x 5700 bomb would take 124 MiB.
 constexpr long long kGrowthBoundKb = 8 * 1024;
 
-long long StatusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
+long long StatusKb(const char* field) { return StatusKb(QStringLiteral("self"), field); }
 
 constexpr const char* kLoadStarts = "--- the load starts ---";
 constexpr const char* kLoadEnds = "--- the load ends ---";
