@@ -38,6 +38,13 @@ struct DeskSpec {
     int scale = 1;             // where the desk scales its output (sway)
 };
 
+// Another build of the game than the one this tree built (an installed
+// one, say): its program and the folder its pictures are in.
+struct GameCopy {
+    QString program;
+    QString pictureDir;
+};
+
 class Desk {
 public:
     virtual ~Desk() = default;
@@ -59,8 +66,11 @@ public:
 
     // The game: started (NAME=value pairs added to its environment), its
     // windows, its end. One game at a time; starting another stops the last.
-    virtual bool StartGame(const QStringList& extraEnv, QString* error) = 0;
+    virtual bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) = 0;
     virtual void StopGame() = 0;
+    // The program the desk started for the game (its own copy, on a desk
+    // whose user could not run another).
+    virtual QString GameProgram() const = 0;
     virtual GameWindows Look() const = 0;
     virtual bool WaitForExit(int timeoutMs) = 0;
     virtual bool Running() const = 0;

@@ -78,8 +78,8 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
 }
 
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env,
-               const QElapsedTimer* clock) {
-    if (!desk.StartGame(env, error)) return false;
+               const QElapsedTimer* clock, const GameCopy* copy) {
+    if (!desk.StartGame(env, error, copy)) return false;
     const auto field = WaitForField(desk, 20000, error);
     if (!field) return false;
     started->field = *field;

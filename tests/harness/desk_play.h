@@ -53,7 +53,7 @@ struct StartedOnDesk {
     qint64 shownAtMs = 0;  // on the clock given to StartGame, when the field first showed
 };
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error,
-               const QStringList& env = {}, const QElapsedTimer* clock = nullptr);
+               const QStringList& env = {}, const QElapsedTimer* clock = nullptr, const GameCopy* copy = nullptr);
 
 // Whether the screen shows the box drawn: a light face with dark writing.
 bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why);

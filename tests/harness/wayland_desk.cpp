@@ -23,10 +23,19 @@ QString SwayDesk::Owner() const {
     return harness::UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
 }
 
-bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error) {
+bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     game_.reset();
     const QStringList platform{xwayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb") : QStringLiteral("QT_QPA_PLATFORM=wayland")};
-    game_ = std::make_unique<waylandtest::WaylandGame>(session_, platform + extraEnv);
+    QString program = session_.Program(error);  // the session's own copy of the built game
+    if (program.isEmpty()) return false;
+    if (copy) {
+        // Copied where the desk's user may run it, pictures and all.
+        static int copies = 0;
+        program = session_.CopyOf(copy->program, copy->pictureDir, QStringLiteral("copy-%1").arg(++copies), error);
+        if (program.isEmpty()) return false;
+    }
+    program_ = program;
+    game_ = std::make_unique<waylandtest::WaylandGame>(session_, platform + extraEnv, program);
     return game_->Start(error);
 }
 

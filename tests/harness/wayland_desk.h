@@ -17,8 +17,9 @@ public:
     bool Start(QString* error) override;
     QString Owner() const override;
 
-    bool StartGame(const QStringList& extraEnv, QString* error) override;
+    bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
     void StopGame() override { game_.reset(); }
+    QString GameProgram() const override { return program_; }
     GameWindows Look() const override;
     bool WaitForExit(int timeoutMs) override { return game_ && game_->WaitForExit(timeoutMs); }
     bool Running() const override { return game_ && game_->Running(); }
@@ -44,6 +45,7 @@ private:
     bool xwayland_;
     waylandtest::SwaySession session_;
     std::unique_ptr<waylandtest::WaylandGame> game_;
+    QString program_;
 };
 
 }  // namespace harness

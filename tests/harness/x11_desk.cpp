@@ -23,9 +23,10 @@ bool X11Desk::Start(QString* error) { return session_.Start(error); }
 
 QString X11Desk::Owner() const { return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests"); }
 
-bool X11Desk::StartGame(const QStringList& extraEnv, QString* error) {
+bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     game_.reset();
-    game_ = std::make_unique<x11test::Game>(session_, x11test::BuiltProgram(), extraEnv);
+    program_ = copy ? copy->program : x11test::BuiltProgram();
+    game_ = std::make_unique<x11test::Game>(session_, program_, extraEnv);
     return game_->Start(error);
 }
 

@@ -19,8 +19,9 @@ public:
     bool KeysMayLandLate() const override { return true; }
     bool HasAltF4() const override { return true; }
 
-    bool StartGame(const QStringList& extraEnv, QString* error) override;
+    bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
     void StopGame() override { game_.reset(); }
+    QString GameProgram() const override { return program_; }
     GameWindows Look() const override;
     bool WaitForExit(int timeoutMs) override { return game_ && game_->WaitForExit(timeoutMs); }
     bool Running() const override { return game_ && game_->Running(); }
@@ -46,6 +47,7 @@ public:
 private:
     x11test::XSession session_;
     std::unique_ptr<x11test::Game> game_;
+    QString program_;
 };
 
 }  // namespace harness

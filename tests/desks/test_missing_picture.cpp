@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: MIT
-// An installed copy that lost one of its lost-round pictures: the round
+// On every desk, an installed copy that lost one of its lost-round pictures: the round
 // still ends and the next one starts, the man keeps the picture he had, and
 // the game says once on stderr which file it could not read.
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include "harness/fixture.h"
+#include "harness/desk_play.h"
+#include "harness/game.h"  // InstalledCopy
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
+using x11test::InstalledCopy;
+using x11test::SaveForLater;
+using x11test::WaitFor;
 namespace L = x11test::layout;
 
 class MissingPictureTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    std::unique_ptr<Desk> desk_;
     Pictures pictures_;
 
     static QStringList Lines(const QByteArray& text) {
@@ -26,7 +32,7 @@ class MissingPictureTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() { DESK_START(desk_, pictures_); }
 
     void lostRoundGoesOn_data() {
         QTest::addColumn<QString>("file");
@@ -55,37 +61,39 @@ private slots:
             junk.write("this is no picture\n");
         }
 
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, copy.Program(), &g, &error), qPrintable(error));
-        Game& game = *g.game;
-        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+        StartedOnDesk g;
+        const GameCopy installed{copy.Program(), copy.PictureDir()};
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error, {}, nullptr, &installed), qPrintable(error));
+        QVERIFY2(desk_->Stderr().isEmpty(), desk_->Stderr().constData());
+        // Where the program the desk ran looks for the file.
+        const QString looked = QFileInfo(desk_->GameProgram()).path() + QStringLiteral("/../share/tumblewick/") + file;
 
-        WindowInfo field = g.field;
-        RoundReport r;
-        QVERIFY2(LoseRound(game, pictures_, &field, &r, &error), qPrintable(error));
+        DeskWindow field = g.field;
+        RoundOnDesk r;
+        QVERIFY2(LoseRound(*desk_, pictures_, &field, &r, &error), qPrintable(error));
         QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
-        QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, QStringLiteral("missing-sunk"))));
+        QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, desk_->Name() + QStringLiteral("-missing-sunk"))));
         QCOMPARE(r.man->picture, sunkPicture);
         QCOMPARE(r.man->box.topLeft(), QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop));
 
         // On to the next round, which starts as always.
-        WindowInfo next;
-        QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
+        DeskWindow next;
+        QVERIFY2(GoOnToNextRound(*desk_, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
-        QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, nextPicture, &error); },
+        QVERIFY2(WaitForShot(*desk_, next, [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, nextPicture, &error); },
                              5000, &fresh, nullptr),
-                 qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, QStringLiteral("missing-next"))));
+                 qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, desk_->Name() + QStringLiteral("-missing-next"))));
 
         // One line on stderr, naming the file.
         QStringList lines;
-        WaitFor([&] { return !(lines = Lines(game.Stderr())).isEmpty(); }, 3000);
+        WaitFor([&] { return !(lines = Lines(desk_->Stderr())).isEmpty(); }, 3000);
         // The game writes before it shows the next round: all there is, is there.
-        lines = Lines(game.Stderr());
+        lines = Lines(desk_->Stderr());
         QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) + lines.join(QLatin1Char('\n'))));
         const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
         QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
         const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
-        QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(path));
+        QCOMPARE(QDir::cleanPath(named), QDir::cleanPath(looked));
         QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
         qInfo("%s", qPrintable(lines[0]));
     }
