@@ -10,19 +10,20 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "faults/bmp_maker.h"
+#include "support/bmp_maker.h"
+#include "harness/unprivileged_user.h"
 #include "field/game.h"
 #include "host/qt/backend/qt_backend.h"
 #include "support/bmp_files.h"
@@ -49,13 +50,7 @@ enum class Place {
 // looking it over. Decoding the 5700 x 5700 bomb would take 124 MiB.
 constexpr long long kGrowthBoundKb = 8 * 1024;
 
-long long StatusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
+long long StatusKb(const char* field) { return StatusKb(QStringLiteral("self"), field); }
 
 constexpr const char* kLoadStarts = "--- the load starts ---";
 constexpr const char* kLoadEnds = "--- the load ends ---";
@@ -66,21 +61,13 @@ std::string SunkPicturePath(const std::string& appPath) {
     return QDir::cleanPath(QString::fromStdString(appPath + "/../share/tumblewick/dancing2.bmp")).toStdString();
 }
 
-bool DropToNobody() {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
-}
-
 // The child: reads the picture through the Qt backend, then plays a lost
-// round on the simulated backend, and tells the parent on stdout.
+// round on the simulated backend (the design pictures' sizes read from
+// argv[3]), and tells the parent on stdout.
 int Probe(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string appPath = argv[2];
-    const bool asNobody = argc > 3 && qstrcmp(argv[3], "--as-nobody") == 0;
-    if (asNobody && !DropToNobody()) {
-        std::printf("cannot become nobody\n");
-        return 3;
-    }
+    const std::string designPictures = argc > 3 ? argv[3] : TUMBLEWICK_PICTURES_DIR;
     const std::string path = SunkPicturePath(appPath);
     {
         // The whole game on the Qt backend, its field up, as a lost round
@@ -114,6 +101,7 @@ int Probe(int argc, char** argv) {
         }
     }
     SimGame g;
+    g.sim.designPictureFolder = designPictures;
     g.sim.appPath = appPath;
     g.AnswerEveryBox(host::kAnswerYes);
     g.Start();
@@ -136,7 +124,24 @@ struct ProbeResult {
     QMap<QString, QString> facts;
 };
 
-ProbeResult RunProbe(const QString& appPath, bool asNobody, const QString& perturb) {
+// Root reads whatever it likes, so rows about files no one may read run the
+// probe as nobody, from a copy of this program and of the design pictures
+// that nobody can reach wherever the build tree lies.
+struct NobodysCopy {
+    QTemporaryDir scratch;
+    harness::UnprivilegedUser user;
+    QString program, designPictures;
+    bool Make(QString* error) {
+        if (!scratch.isValid() || !user.Prepare(scratch.path(), error)) return false;
+        program = scratch.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        designPictures = scratch.filePath(QStringLiteral("pictures"));
+        return QDir().mkpath(scratch.filePath(QStringLiteral("bin"))) &&
+               harness::CopyReachable(QCoreApplication::applicationFilePath(), program, true, error) &&
+               harness::CopyFolderReachable(QStringLiteral(TUMBLEWICK_PICTURES_DIR), designPictures, scratch.path(), error);
+    }
+};
+
+ProbeResult RunProbe(const QString& appPath, const NobodysCopy* nobody, const QString& perturb) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -150,9 +155,12 @@ ProbeResult RunProbe(const QString& appPath, bool asNobody, const QString& pertu
             QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=268435456").arg(255 - perturb.toInt());
     env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     child.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--probe"), appPath};
-    if (asNobody) args << QStringLiteral("--as-nobody");
-    child.start(QCoreApplication::applicationFilePath(), args);
+    if (nobody) {
+        const QStringList command = nobody->user.Command(nobody->program, {QStringLiteral("--probe"), appPath, nobody->designPictures});
+        child.start(command.first(), command.mid(1));
+    } else {
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe"), appPath});
+    }
     ProbeResult r;
     // A FIFO opened for reading would wait here for ever.
     if (!child.waitForFinished(30000)) {
@@ -239,6 +247,26 @@ private slots:
             << "truncated: the run-length data ends early" << QSize();
         row("pixel data offset past the end") << P::File << bmp({.offset = 100000})
                                               << "truncated: the pixel data would start at byte 100000" << QSize();
+        // At the very edge, at each depth whose rows pad differently: the
+        // last byte missing, the last row missing, and the pixel data said
+        // to start exactly where the file ends.
+        for (int bits : {1, 4, 8, 24}) {
+            const QByteArray whole = bmp({.bits = bits});
+            const qint64 row = BmpRowBytes(5, bits), need = row * 3;
+            const auto cut = [&](qint64 missing) {
+                return QStringLiteral("truncated: %1 of the %2 bytes of pixel data are there").arg(need - missing).arg(need);
+            };
+            QTest::addRow("%d bits a pixel, complete", bits) << P::File << whole << QString() << QSize(5, 3);
+            QTest::addRow("%d bits a pixel, one byte short", bits)
+                << P::File << whole.left(whole.size() - 1) << cut(1) << QSize();
+            QTest::addRow("%d bits a pixel, one row short", bits)
+                << P::File << whole.left(whole.size() - row) << cut(row) << QSize();
+            QTest::addRow("%d bits a pixel, pixel data at the end of the file", bits)
+                << P::File << bmp({.bits = bits, .offset = whole.size()})
+                << QStringLiteral("truncated: the pixel data would start at byte %1, past the end of the file (%1 bytes)")
+                       .arg(whole.size())
+                << QSize();
+        }
         row("1-bit 5700 x 5700 with 1 KB of data")
             << P::File << bmp({.width = 5700, .height = 5700, .bits = 1, .pixels = QByteArray(1024, '\x55')})
             << "truncated: 1024 of the 4081200 bytes" << QSize();
@@ -391,9 +419,12 @@ private slots:
         }
         // Root reads whatever it likes, so the locked rows run as nobody;
         // the fixture's folders then need to let nobody in.
-        const bool asNobody = locked && ::geteuid() == 0;
+        const bool asNobody = locked && harness::UnprivilegedUser::Switches();
+        NobodysCopy nobody;
         if (asNobody) {
             if (!::getpwnam("nobody")) QSKIP("running as root, and there is no user nobody to run this row as");
+            QString error;
+            QVERIFY2(nobody.Make(&error), qPrintable(error));
             for (const QString& dir : {fixture.root.path(), fixture.root.path() + "/bin", fixture.root.path() + "/share",
                                        fixture.folder()})
                 QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
@@ -406,7 +437,7 @@ private slots:
         const bool twice = place == Place::File;
         QString firstPixels;
         for (const QString& perturb : twice ? QStringList{"85", "170"} : QStringList{"85"}) {
-            const ProbeResult r = RunProbe(appPath, asNobody, perturb);
+            const ProbeResult r = RunProbe(appPath, asNobody ? &nobody : nullptr, perturb);
             QVERIFY2(r.finished, "the probe hung or crashed");
             QCOMPARE(r.exitCode, 0);
 

@@ -61,7 +61,7 @@ private slots:
         if (open == SimGame::LeftLane) g.Press(kLeft);
         if (open == SimGame::RightLane) g.Press(kRight);
         g.PlayToLanding();
-        QCOMPARE(g.BoxTexts().front(), std::string("Congatulations!  You win!"));
+        QCOMPARE(g.FirstBoxText(), std::string("Congatulations!  You win!"));
         QCOMPARE(g.m().Level, 2);
     }
 
@@ -75,7 +75,7 @@ private slots:
         g.sim.Advance(301);
         g.Press(kLeft);  // away from the open bin, after three drop ticks
         g.PlayToLanding();
-        QCOMPARE(g.BoxTexts().front(), std::string("You lost.  Play again?"));
+        QCOMPARE(g.FirstBoxText(), std::string("You lost.  Play again?"));
     }
 
     void onlyATypedPPauses_data() {

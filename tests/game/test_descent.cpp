@@ -69,7 +69,7 @@ private slots:
         }
         g.sim.Advance(100);
         QCOMPARE(landedAt, tops[3]);
-        QCOMPARE(g.BoxTexts().front(), std::string("Congatulations!  You win!"));
+        QCOMPARE(g.FirstBoxText(), std::string("Congatulations!  You win!"));
     }
 
     void aTopOfExactlyTheLandingLineDoesNotLand() {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The field's timers tick on the Qt event loop at their interval, and stand
 // still while a message box waits.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -41,6 +43,39 @@ private slots:
         // ...and, on average, not lagging far behind it.
         const double average = (ticks.last() - ticks.first()) / (ticks.size() - 1);
         QVERIFY2(average < interval * 3, qPrintable(QStringLiteral("%1 ms apart on average").arg(average)));
+    }
+
+    // Each tick costs the event loop about one wake-up: a wake-up booked
+    // too early that books itself again would keep the tick on time while
+    // burning the processor, and only the count of wake-ups shows it.
+    void wakesAboutOnceATick() {
+        constexpr int kInterval = 40, kTicks = 10;
+        // Besides the tick's own: the odd wake-up for a posted event or a
+        // deferred delete that falls between two ticks.
+        constexpr double kMostWakeupsATick = 4.0;
+        Rig rig;
+        int ticks = 0, wakeups = 0;
+        QEventLoop loop;  // runs nothing but the field's timer while counting
+        int quitAt = -1;
+        rig.Start([&](TestField& f) {
+            f.AddTimer(kInterval, [&] {
+                if (++ticks == quitAt) loop.quit();
+            });
+        });
+        // Let the start (the window shown, its first paint) settle first.
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        QVERIFY(dispatcher);
+        const int ticksBefore = ticks;
+        quitAt = ticks + kTicks;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // should the ticks stop
+        const auto counting = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { ++wakeups; });
+        loop.exec();
+        disconnect(counting);
+        QVERIFY2(ticks >= quitAt, qPrintable(QStringLiteral("only %1 ticks in 10 s").arg(ticks - ticksBefore)));
+        const int counted = ticks - ticksBefore;
+        QVERIFY2(wakeups <= kMostWakeupsATick * counted,
+                 qPrintable(QStringLiteral("%1 wake-ups for %2 ticks").arg(wakeups).arg(counted)));
     }
 
     void aSwitchedOffTimerStaysQuiet() {

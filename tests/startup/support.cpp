@@ -6,7 +6,6 @@
 
 namespace startup {
 
-namespace L = x11test::layout;
 
 bool WriteLauncher(const QString& path, const QByteArray& command, QString* error) {
     QFile script(path);
@@ -27,20 +26,6 @@ QByteArray ShellQuoted(const QByteArray& word) {
     QByteArray quoted = word;
     quoted.replace('\'', "'\\''");
     return '\'' + quoted + '\'';
-}
-
-bool LoseARound(x11test::Game& game, const x11test::Pictures& pictures, x11test::WindowInfo* field,
-                x11test::RoundReport* round, QString* error) {
-    auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-    for (int played = 1; played <= 10; ++played) {
-        *round = {};
-        if (!x11test::PlayRound(game, pictures, *field, away, round, error)) return false;
-        if (round->box.title != QStringLiteral("Tumblewick")) return true;
-        // Steered too late and won: again.
-        if (!x11test::GoOnToNextRound(game, round->box, QStringLiteral("Return"), nullptr, field, error)) return false;
-    }
-    *error = QStringLiteral("ten rounds and not one lost");
-    return false;
 }
 
 QList<ProcessSeen> ProcessesWithEnvironment(const QByteArray& nameAndValue) {

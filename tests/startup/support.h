@@ -19,11 +19,6 @@ bool WriteLauncher(const QString& path, const QByteArray& command, QString* erro
 // Single-quoted for the shell, bytes kept as they are.
 QByteArray ShellQuoted(const QByteArray& word);
 
-// Plays rounds, steering away from the open bin, until one is lost; *round
-// gets that round, *field the field it was played on.
-bool LoseARound(x11test::Game& game, const x11test::Pictures& pictures, x11test::WindowInfo* field,
-                x11test::RoundReport* round, QString* error);
-
 struct ProcessSeen {
     qint64 pid = 0;
     QString name;

@@ -88,7 +88,7 @@ private slots:
         Game& game = *g.game;
         WindowInfo field = g.field;
         RoundReport lost;
-        QVERIFY2(startup::LoseARound(game, pictures_, &field, &lost, &error), qPrintable(error));
+        QVERIFY2(x11test::LoseRound(game, pictures_, &field, &lost, &error), qPrintable(error));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
         QCOMPARE(lost.man->box.topLeft(), QPoint(L::kLaneLeft[lost.ManLane()], L::kSunkTop));

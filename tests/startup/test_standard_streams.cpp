@@ -62,7 +62,7 @@ private slots:
         }
 
         RoundReport lost;
-        QVERIFY2(startup::LoseARound(game, pictures_, &field, &lost, &error), qPrintable(error));
+        QVERIFY2(x11test::LoseRound(game, pictures_, &field, &lost, &error), qPrintable(error));
         QCOMPARE(lost.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));

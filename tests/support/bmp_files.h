@@ -5,24 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <string>
 
+#include "support/bmp_maker.h"
 #include "tumblewick/picture_names.h"
 
 // A BMP header with the given size: the simulated backend reads no further
 // into the program's own pictures.
 inline bool WriteBmpHeader(const QString& path, int width, int height) {
-    QByteArray header(54, '\0');
-    header[0] = 'B';
-    header[1] = 'M';
-    qToLittleEndian<qint32>(54, header.data() + 10);
-    qToLittleEndian<qint32>(40, header.data() + 14);
-    qToLittleEndian<qint32>(width, header.data() + 18);
-    qToLittleEndian<qint32>(height, header.data() + 22);
-    qToLittleEndian<qint16>(1, header.data() + 26);
-    qToLittleEndian<qint16>(24, header.data() + 28);
+    const QByteArray header = MakeBmp({.width = width, .height = height, .pixels = QByteArray(""), .keep = 54});
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
 }
@@ -30,17 +22,7 @@ inline bool WriteBmpHeader(const QString& path, int width, int height) {
 // A whole 24-bit BMP of the given size, every pixel black: both backends
 // check that a lost-round picture's pixel data is all there.
 inline bool WriteBlankBmp(const QString& path, int width, int height) {
-    const qint32 rowBytes = (width * 3 + 3) / 4 * 4;
-    QByteArray file(54 + rowBytes * height, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    qToLittleEndian<qint32>(file.size(), file.data() + 2);
-    qToLittleEndian<qint32>(54, file.data() + 10);
-    qToLittleEndian<qint32>(40, file.data() + 14);
-    qToLittleEndian<qint32>(width, file.data() + 18);
-    qToLittleEndian<qint32>(height, file.data() + 22);
-    qToLittleEndian<qint16>(1, file.data() + 26);
-    qToLittleEndian<qint16>(24, file.data() + 28);
+    const QByteArray file = MakeBmp({.width = width, .height = height, .pixels = QByteArray(BmpRowBytes(width, 24) * height, '\0')});
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }

@@ -7,14 +7,18 @@
 
 #include <unistd.h>
 
-// VmRSS in kB.
-inline long long ResidentKb(qint64 pid) {
+// A field of /proc/PID/status given in kB ("VmRSS:", "VmHWM:"); `pid`
+// may be "self".
+inline long long StatusKb(const QString& pid, const char* field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
     return 0;
 }
+
+// VmRSS in kB.
+inline long long ResidentKb(qint64 pid) { return StatusKb(QString::number(pid), "VmRSS:"); }
 
 // User and system time together, in milliseconds.
 inline double CpuMs(qint64 pid) {

@@ -2,6 +2,9 @@
 #pragma once
 // The whole game on the simulated backend: a virtual clock, scripted boxes
 // and draws, no display. A test builds one, starts it and plays.
+#include <QTest>
+
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,20 @@ struct SimGame : tumblewick::Game<host::sim::SimBackend> {
     const tumblewick::Form1Controls* field() const {
         return static_cast<const tumblewick::Form1Controls*>(host.LoadedField());
     }
-    const tumblewick::Form1Controls& f() const { return *field(); }
+    // The loaded field to read. When there is none (the round ended, or the
+    // game did) the test fails here, saying so at the line that asked, and
+    // reads a fresh game's field instead, so that it goes on to report its
+    // other checks rather than crash.
+    const tumblewick::Form1Controls& f(std::source_location at = std::source_location::current()) const {
+        if (const auto* loaded = field()) return *loaded;
+        QTest::qFail(ended() ? "the test reads the field, but the game has ended"
+                             : "the test reads the field, but none is loaded",
+                     at.file_name(), int(at.line()));
+        static SimGame standIn;
+        static const bool started = (standIn.Start(), true);
+        (void)started;
+        return *standIn.field();
+    }
     // The field to change from inside an event, as a handler would.
     tumblewick::Form1Controls& edit() { return static_cast<tumblewick::Form1Controls&>(host.Field()); }
     bool ended() const { return host.Ended(); }
@@ -50,6 +66,9 @@ struct SimGame : tumblewick::Game<host::sim::SimBackend> {
 
     void Press(host::Integer keyCode) { host.KeyDown(keyCode, 0); }
     void Type(char c) { host.KeyPress(static_cast<host::Integer>(c)); }
+
+    // The first box's text, or "(no box)" when none was shown.
+    std::string FirstBoxText() const { return sim.Boxes().empty() ? "(no box)" : sim.Boxes().front().request.text; }
 
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;

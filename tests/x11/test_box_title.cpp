@@ -9,7 +9,6 @@
 #include "harness/title_bar.h"
 
 using namespace x11test;
-namespace L = x11test::layout;
 
 Q_DECLARE_METATYPE(x11test::XSession*)
 
@@ -60,9 +59,8 @@ private slots:
         QVERIFY2(whole->width >= 40, qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
 
         RoundReport r;
-        QVERIFY2(PlayRound(game, pictures_, g.field,
-                           [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); }, &r, &error),
-                 qPrintable(error));
+        WindowInfo field = g.field;
+        QVERIFY2(LoseRound(game, pictures_, &field, &r, &error), qPrintable(error));
         // Then every box until the next round: the lost round's question,
         // the lost lives, the level's question.
         std::optional<WindowInfo> box = r.box;

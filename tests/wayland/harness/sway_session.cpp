@@ -56,15 +56,6 @@ void CollectViews(const QJsonObject& node, bool floating, QList<View>* views) {
         CollectViews(child.toObject(), true, views);
 }
 
-bool CopyFile(const QString& from, const QString& to, QFile::Permissions permissions, QString* error) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to) || !QFile::setPermissions(to, permissions)) {
-        *error = QStringLiteral("could not copy %1 to %2").arg(from, to);
-        return false;
-    }
-    return true;
-}
-
 constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 constexpr QFile::Permissions kRunnable =
     kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -260,10 +251,10 @@ QString SwaySession::CopyGame(const QString& folder, const QString& source, cons
     for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
     QFile::setPermissions(bin, kRunnable);
     const QString program = bin + QStringLiteral("/tumblewick");
-    if (!CopyFile(source, program, kRunnable, error)) return {};
+    if (!harness::CopyReachable(source, program, true, error)) return {};
     const QDir pictures(pictureDir);
     for (const QString& name : pictures.entryList(QDir::Files))
-        if (!CopyFile(pictures.filePath(name), share + QStringLiteral("/") + name, kReadable, error)) return {};
+        if (!harness::CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
     return program;
 }
 

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "harness/desktop_user.h"
+#include "harness/unprivileged_user.h"
 #include "harness/processes.h"
 #include "harness/x_session.h"
 
@@ -114,7 +114,7 @@ private:
     // One virtual keyboard for the compositor's whole life: were the only
     // keyboard to come and go with each key, clients would drop theirs.
     Child keyboard_{QStringLiteral("wtype")};
-    DesktopUser user_;
+    harness::UnprivilegedUser user_;
     QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
 };
 

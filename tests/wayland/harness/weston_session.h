@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "harness/desktop_user.h"
+#include "harness/unprivileged_user.h"
 #include "harness/processes.h"
 
 namespace waylandtest {
@@ -28,7 +28,7 @@ public:
 
 private:
     QTemporaryDir scratch_;
-    DesktopUser user_;
+    harness::UnprivilegedUser user_;
     x11test::Child weston_{QStringLiteral("weston")};
     QString xDisplay_;
 };

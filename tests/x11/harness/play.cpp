@@ -207,4 +207,17 @@ bool GoOnToNextRound(Game& game, const WindowInfo& first, const QString& firstKe
     return false;
 }
 
+bool LoseRound(Game& game, const Pictures& pictures, WindowInfo* field, RoundReport* round, QString* error) {
+    auto away = [](int open) { return open == layout::kMiddleLane ? 0 : int(layout::kMiddleLane); };
+    for (int played = 1; played <= 10; ++played) {
+        *round = {};
+        if (!PlayRound(game, pictures, *field, away, round, error)) return false;
+        if (round->box.title != QStringLiteral("Tumblewick")) return true;
+        // Steered too late and won: again.
+        if (!GoOnToNextRound(game, round->box, QStringLiteral("Return"), nullptr, field, error)) return false;
+    }
+    if (error) *error = QStringLiteral("ten rounds and not one lost");
+    return false;
+}
+
 }  // namespace x11test

@@ -66,6 +66,12 @@ struct RoundReport {
 bool PlayRound(Game& game, const Pictures& pictures, const WindowInfo& field, const std::function<int(int)>& target,
                RoundReport* report, QString* error);
 
+// Plays rounds steered away from the open bin until one is lost, with
+// *field the round to start from: the steering key may land too late, and
+// a man who falls into the open bin by that bad luck wins, so that round is
+// answered and the next one played. *round is the lost round's.
+bool LoseRound(Game& game, const Pictures& pictures, WindowInfo* field, RoundReport* round, QString* error);
+
 struct BoxSeen {
     WindowInfo box;
     bool fieldUp = false;

@@ -206,31 +206,36 @@ bool XSession::StartServer(QString* error) {
 }
 
 bool XSession::StartWindowManager(QString* error) {
-    const QDir dir(scratch_.path());
-    QStringList args;
-    if (desk_.windowManager == QStringLiteral("openbox")) {
-        args << QStringLiteral("--sm-disable");
-    } else if (desk_.windowManager == QStringLiteral("icewm")) {
-        // Its task bar would only add a clock that changes between shots.
-        QFile prefs(dir.filePath(QStringLiteral("icewm-preferences")));
-        if (!prefs.open(QIODevice::WriteOnly) || prefs.write("ShowTaskBar=0\n") < 0) {
-            *error = QStringLiteral("icewm preferences: ") + prefs.errorString();
-            return false;
-        }
-        args << QStringLiteral("--config=") + prefs.fileName();
-    } else {
+    const harness::WindowManagerRow* row = harness::FindWindowManager(desk_.windowManager);
+    if (!row) {
         *error = QStringLiteral("no way known to start the window manager ") + desk_.windowManager;
         return false;
     }
-    if (!wm_.Start(desk_.windowManager, args, ClientEnvironment(), error,
-                   dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
+    const QDir dir(scratch_.path());
+    QStringList args;
+    if (!row->arguments(scratch_.path(), &args, error)) return false;
+    QProcessEnvironment env = ClientEnvironment();
+    for (const QString& pair : row->environment) env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    QStringList command = QStringList{row->program} + args;
+    if (row->needsUnprivilegedUser) {
+        // Its own home and runtime folder, which the user owns.
+        const QString own = dir.filePath(QStringLiteral("wm-user"));
+        if (!QDir().mkpath(own) || !wmUser_.Prepare(own, error)) return false;
+        QFile::setPermissions(scratch_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        env.insert(QStringLiteral("HOME"), own + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), own + QStringLiteral("/home/.config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own + QStringLiteral("/run"));
+        command = wmUser_.Command(row->program, args);
+    }
+    if (!wm_.Start(command.first(), command.mid(1), env, error, dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
         return false;
     // The window manager is ready once it has claimed the screen: the root
-    // window then names its check window.
+    // window then holds the row's property.
     const bool up = WaitFor(
         [&] {
-            const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 3000);
-            return r.ok() && r.out.contains("window id");
+            const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), row->readyProperty}, 3000);
+            return r.ok() && !r.out.contains("not found") && !r.out.contains("no such atom");
         },
         20000, 50);
     if (!up) {
@@ -244,7 +249,9 @@ bool XSession::StartWindowManager(QString* error) {
 bool XSession::RestartWindowManager(QString* error) {
     wm_.Stop();
     // The dead one's check window is still named on the root window.
-    Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    const harness::WindowManagerRow* row = harness::FindWindowManager(desk_.windowManager);
+    Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
+                                  row ? row->readyProperty : QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     return StartWindowManager(error);
 }
 

@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "harness/processes.h"
+#include "harness/unprivileged_user.h"
+#include "harness/window_managers.h"
 
 namespace x11test {
 
@@ -48,8 +50,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs =
 // What a test's desk is made of.
 struct Desk {
     QSize screen{1280, 1024};
-    // openbox, or icewm (which, unlike openbox, draws a frame by the
-    // window's Motif hints).
+    // A row of harness::WindowManagers(): openbox, icewm, ...
     QString windowManager = QStringLiteral("openbox");
 };
 
@@ -117,6 +118,7 @@ private:
     Child xvfb_{QStringLiteral("Xvfb")};
     Child bus_{QStringLiteral("dbus-daemon")};
     Child wm_{desk_.windowManager};
+    harness::UnprivilegedUser wmUser_;  // for a window manager that will not run as root
     QString display_;
 };
 

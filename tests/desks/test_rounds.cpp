@@ -1,29 +1,36 @@
 // SPDX-License-Identifier: MIT
-// Rounds played to their end, each decided as the screen showed it: the
+// Rounds played to their end on every desk, each decided as the screen showed it: the
 // box after the landing says the man won exactly when he stood over the
 // open bin, and the next round starts from a field laid out afresh.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/desk_play.h"
+#include "harness/centring.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
+using x11test::Bins;
+using x11test::Centred;
+using x11test::ReadBins;
+using x11test::SaveForLater;
+using x11test::Sky;
+using x11test::Stray;
 namespace L = x11test::layout;
 
 class RoundsTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    std::unique_ptr<Desk> desk_;
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() { DESK_START(desk_, pictures_); }
 
     void wonAndLostAsTheScreenShowed() {
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
-        Game& game = *g.game;
-        WindowInfo field = g.field;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        DeskWindow field = g.field;
         QString manPicture = QStringLiteral("man");
         bool won = false, lost = false, handsOff = false;
 
@@ -37,16 +44,18 @@ private slots:
                 if (!lost) return open == L::kMiddleLane ? 0 : int(L::kMiddleLane);
                 return int(L::kMiddleLane);
             };
-            RoundReport r;
-            QVERIFY2(PlayRound(game, pictures_, field, target, &r, &error), qPrintable(at + error));
-            const QString saved = SaveForLater(r.shotWithBox.field, QStringLiteral("round-%1").arg(round));
+            RoundOnDesk r;
+            QVERIFY2(PlayRound(*desk_, pictures_, field, target, &r, &error), qPrintable(at + error));
+            const QString saved = SaveForLater(r.shotWithBox.field, QStringLiteral("%1-round-%2").arg(desk_->Name()).arg(round));
             QVERIFY2(r.fieldUpWithBox, qPrintable(at + QStringLiteral("the field went away before the box after the landing")));
             QVERIFY2(r.boxNotDrawn.isEmpty(), qPrintable(at + r.boxNotDrawn));
             QVERIFY2(r.boxHasKeyboard, qPrintable(at + QStringLiteral("the box after the landing did not get the keyboard")));
             QVERIFY2(r.man, qPrintable(at + QStringLiteral("no picture of the man under the box; see ") + saved));
             const int lane = r.ManLane();
-            QVERIFY2(lane == L::kMiddleLane || lane == r.steeredTo,
-                     qPrintable(at + QStringLiteral("he landed at x=%1, steered to the %2 lane").arg(r.man->box.x()).arg(L::LaneName(r.steeredTo))));
+            // Where the steering key may come late, he may still be in the middle.
+            QVERIFY2(lane == r.steeredTo || (desk_->KeysMayLandLate() && lane == L::kMiddleLane),
+                     qPrintable(at + QStringLiteral("he landed at x=%1, steered to the %2 lane; see %3")
+                                         .arg(r.man->box.x()).arg(L::LaneName(r.steeredTo), saved)));
             if (r.steeredTo == L::kMiddleLane) {
                 QVERIFY2(lane == L::kMiddleLane, qPrintable(at + QStringLiteral("left alone he did not stay in the middle")));
                 handsOff = true;
@@ -74,12 +83,12 @@ private slots:
             QVERIFY2(under.OpenLane() == r.openLane, qPrintable(at + QStringLiteral("under the box: ") + under.describe()));
 
             // On to the next round: the field goes away while the boxes ask.
-            QList<BoxSeen> later;
-            WindowInfo next;
-            QVERIFY2(GoOnToNextRound(game, r.box, QStringLiteral("Return"), &later, &next, &error), qPrintable(at + error));
+            QList<BoxOnDesk> later;
+            DeskWindow next;
+            QVERIFY2(GoOnToNextRound(*desk_, r.box, QStringLiteral("Return"), &later, &next, &error), qPrintable(at + error));
             QVERIFY2(!later.isEmpty(), qPrintable(at + QStringLiteral("no question before the next round")));
             QVERIFY2(later.size() <= (overOpen ? 1 : 2), qPrintable(at + QStringLiteral("%1 boxes before the next round").arg(later.size())));
-            for (const BoxSeen& b : later) {
+            for (const BoxOnDesk& b : later) {
                 QCOMPARE(b.box.title, QStringLiteral("Tumblewick!"));
                 QVERIFY2(!b.fieldUp, qPrintable(at + QStringLiteral("the field stayed up behind ") + b.box.describe()));
             }
@@ -87,21 +96,21 @@ private slots:
             // The next round's field: centred again, the man back at the top
             // (dancing after a lost round), no bins, a clean sky.
             QCOMPARE(next.title, QStringLiteral("Tumblewick!"));
-            QVERIFY2(game.Look().others == 0, qPrintable(at + QStringLiteral("more than one field window is up")));
+            QVERIFY2(desk_->Look().others == 0, qPrintable(at + QStringLiteral("more than one field window is up")));
             QCOMPARE(next.inner.size(), QSize(L::kWidth, L::kHeight));
-            QVERIFY2(Centred(next, session_.ScreenSize(), &error), qPrintable(at + error));
+            QVERIFY2(Centred(next, desk_->ScreenSize(), &error), qPrintable(at + error));
             manPicture = overOpen ? QStringLiteral("man") : QStringLiteral("dancing");
             FieldShot fresh;
-            QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, manPicture, &error); },
+            QVERIFY2(WaitForShot(*desk_, next, [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, manPicture, &error); },
                                  5000, &fresh, nullptr),
                      qPrintable(at + QStringLiteral("next round: ") + error));
             const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
             QVERIFY2(ReadBins(fresh.field, pictures_, {manBox}).NoneOut(), qPrintable(at + QStringLiteral("bins at the start of the next round")));
-            const Sky sky = ReadStars(fresh.field, {manBox, L::kLabel});
+            const Sky sky = x11test::ReadStars(fresh.field, {manBox, L::kLabel});
             QVERIFY2(sky.problems.isEmpty(), qPrintable(at + sky.problems.join(QStringLiteral("; "))));
-            QList<QRect> known = StarBoxes(sky);
+            QList<QRect> known = x11test::StarBoxes(sky);
             known << manBox << L::kLabel;
-            const Stray stray = StrayPixels(fresh.field, known);
+            const Stray stray = x11test::StrayPixels(fresh.field, known);
             QVERIFY2(stray.count == 0, qPrintable(at + QStringLiteral("%1 stray pixels on the new field: %2").arg(stray.count).arg(stray.sample)));
 
             won = won || overOpen;

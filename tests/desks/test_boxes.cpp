@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The boxes as the screen shows them: words and plain buttons, no green or
+// The boxes as the screen shows them, on every desk: words and plain buttons, no green or
 // red picture on any button; and a question that waits for its answer,
 // whatever else the player presses.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/desk_play.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+using x11test::FieldOf;
+using x11test::SaveForLater;
+using x11test::WaitFor;
 
 class BoxesTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    std::unique_ptr<Desk> desk_;
     Pictures pictures_;
 
     // The pixels of the box's face with a green or red cast: the desktop
@@ -36,74 +39,75 @@ class BoxesTest : public QObject {
     }
 
     // Waits until the box is drawn, then reads its face off the screen.
-    bool PlainButtons(const WindowInfo& box, const QString& which, QString* why) const {
-        if (!WaitFor([&] { return BoxDrawn(session_, box, why); }, 3000)) return false;
-        const QImage screen = session_.Screenshot(why);
+    bool PlainButtons(const DeskWindow& box, const QString& which, QString* why) const {
+        if (!WaitFor([&] { return BoxDrawn(*desk_, box, why); }, 3000)) return false;
+        const QImage screen = desk_->Screenshot(why);
         if (screen.isNull()) return false;
         const QImage face = FieldOf(screen, box);
-        const QString saved = SaveForLater(face, QStringLiteral("box-") + which);
+        const QString saved = SaveForLater(face, desk_->Name() + QStringLiteral("-box-") + which);
         const QString coloured = ColouredPixels(face);
         if (coloured.isEmpty()) return true;
         *why = which + QStringLiteral(": ") + coloured + QStringLiteral(" - see ") + saved;
         return false;
     }
 
-    static bool StillUp(const Game& game, quint64 box) {
-        for (const WindowInfo& b : game.Look().boxes)
+    bool StillUp(quint64 box) const {
+        for (const DeskWindow& b : desk_->Look().boxes)
             if (b.id == box) return true;
         return false;
     }
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() { DESK_START(desk_, pictures_); }
 
     void plainButtonsAndAQuestionThatWaitsForItsAnswer() {
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
-        Game& game = *g.game;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
 
         // An OK box: the pause.
-        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-        const auto pause = game.WaitForBox(5000, &error);
+        QVERIFY2(desk_->PressKeys(g.field, {QStringLiteral("p")}, &error), qPrintable(error));
+        const auto pause = WaitForBox(*desk_, 5000, &error);
         QVERIFY2(pause, qPrintable(error));
         QVERIFY2(PlainButtons(*pause, QStringLiteral("pause"), &error), qPrintable(error));
-        QVERIFY2(game.Answer(*pause, QStringLiteral("Return"), &error), qPrintable(error));
-        auto field = game.WaitForField(5000, &error);
+        QVERIFY2(Answer(*desk_, *pause, QStringLiteral("Return"), &error), qPrintable(error));
+        auto field = WaitForField(*desk_, 5000, &error);
         QVERIFY2(field, qPrintable(error));
 
         // A Yes/No box: the question after a lost round.
-        RoundReport r;
-        auto miss = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-        QVERIFY2(PlayRound(game, pictures_, *field, miss, &r, &error), qPrintable(error));
+        RoundOnDesk r;
+        QVERIFY2(LoseRound(*desk_, pictures_, &*field, &r, &error), qPrintable(error));
         QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(r.boxHasKeyboard, "the question did not get the keyboard");
         QVERIFY2(PlainButtons(r.box, QStringLiteral("play-again"), &error), qPrintable(error));
 
-        // Escape, and the window manager's close, leave it waiting.
-        for (const QString& key : {QStringLiteral("Escape"), QStringLiteral("alt+F4")}) {
-            QVERIFY2(session_.PressKeys(r.box.id, {key}, &error), qPrintable(error));
-            const bool gone = WaitFor([&] { return !StillUp(game, r.box.id); }, 1500);
+        // Escape, and the window manager's close where the desk has one as
+        // a key, leave it waiting.
+        QStringList keys{QStringLiteral("Escape")};
+        if (desk_->HasAltF4()) keys << QStringLiteral("alt+F4");
+        for (const QString& key : keys) {
+            QVERIFY2(desk_->PressKeys(r.box, {key}, &error), qPrintable(error));
+            const bool gone = WaitFor([&] { return !StillUp(r.box.id); }, 1500);
             QVERIFY2(!gone, qPrintable(key + QStringLiteral(" answered \"You lost.  Play again?\"")));
-            QVERIFY2(game.Running(), qPrintable(QStringLiteral("the game ended after ") + key));
+            QVERIFY2(desk_->Running(), qPrintable(QStringLiteral("the game ended after ") + key));
         }
 
         // Yes goes on: the last life is gone, the level question follows, and
         // then the next round.
-        QVERIFY2(game.Answer(r.box, QStringLiteral("y"), &error), qPrintable(error));
-        const auto noLives = game.WaitForBox(10000, &error, r.box.id);
+        QVERIFY2(Answer(*desk_, r.box, QStringLiteral("y"), &error), qPrintable(error));
+        const auto noLives = WaitForBox(*desk_, 10000, &error, r.box.id);
         QVERIFY2(noLives, qPrintable(error));
         QVERIFY2(PlainButtons(*noLives, QStringLiteral("no-lives"), &error), qPrintable(error));
-        QVERIFY2(game.Answer(*noLives, QStringLiteral("Return"), &error), qPrintable(error));
-        const auto level = game.WaitForBox(10000, &error, noLives->id);
+        QVERIFY2(Answer(*desk_, *noLives, QStringLiteral("Return"), &error), qPrintable(error));
+        const auto level = WaitForBox(*desk_, 10000, &error, noLives->id);
         QVERIFY2(level, qPrintable(error));
         QVERIFY2(PlainButtons(*level, QStringLiteral("level"), &error), qPrintable(error));
-        QVERIFY2(game.Answer(*level, QStringLiteral("Return"), &error), qPrintable(error));
-        field = game.WaitForField(10000, &error);
+        QVERIFY2(Answer(*desk_, *level, QStringLiteral("Return"), &error), qPrintable(error));
+        field = WaitForField(*desk_, 10000, &error);
         QVERIFY2(field, qPrintable(QStringLiteral("no next round after Yes: ") + error));
         FieldShot next;
-        QVERIFY2(WaitForShot(session_, *field,
-                             [&](const FieldShot& s) { return ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr); },
+        QVERIFY2(WaitForShot(*desk_, *field,
+                             [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr); },
                              5000, &next, &error),
                  qPrintable(QStringLiteral("the next round did not start: ") + error));
     }

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Steering as the screen shows it: each arrow key moves the man one lane,
-// and the outer lanes are as far as he goes.
+// Steering as the screen shows it, on every desk: each arrow key moves the
+// man one lane, the outer lanes are as far as he goes, and no key repeats.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/desk_play.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 namespace L = x11test::layout;
 
 class SteeringTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    std::unique_ptr<Desk> desk_;
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() { DESK_START(desk_, pictures_); }
 
     void laneByLane_data() {
         QTest::addColumn<QStringList>("keys");
@@ -33,40 +34,41 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QList<int>, lanes);
         QCOMPARE(keys.size(), lanes.size());
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
 
         int lane = L::kMiddleLane;
         for (int i = 0; i < keys.size(); ++i) {
-            QVERIFY2(session_.PressKeys(g.field.id, {keys[i]}, &error), qPrintable(error));
+            QVERIFY2(desk_->PressKeys(g.field, {keys[i]}, &error), qPrintable(error));
             if (lanes[i] == lane && i + 1 < keys.size()) continue;  // refused: the next key tells
             lane = lanes[i];
             FieldShot shot;
             std::optional<ManSighting> man;
             const bool there = WaitForShot(
-                session_, g.field,
+                *desk_, g.field,
                 [&](const FieldShot& s) {
-                    man = FindMan(s.field, pictures_);
+                    man = x11test::FindMan(s.field, pictures_);
                     return man && man->box.x() == L::kLaneLeft[lane];
                 },
-                5000, &shot, &error);
-            const QString saved = SaveForLater(shot.field, QStringLiteral("steering-%1-%2").arg(QTest::currentDataTag()).arg(i));
+                4000, &shot, &error);
+            const QString saved = x11test::SaveForLater(
+                shot.field, QStringLiteral("%1-steering-%2-%3").arg(desk_->Name(), QTest::currentDataTag()).arg(i));
             QVERIFY2(there, qPrintable(QStringLiteral("after key %1 (%2) the man is at x=%3, not in the %4 lane; see %5")
                                            .arg(i + 1).arg(keys[i]).arg(man ? man->box.x() : -1).arg(L::LaneName(lane), saved)));
             // Sideways only: still at the top, still himself, and he stays there.
             QCOMPARE(man->picture, QStringLiteral("man"));
             QCOMPARE(man->box.y(), L::kManTop);
         }
-        // Nothing moves him any further once the keys stop.
+        // Nothing moves him any further once the keys stop: no key repeats.
         FieldShot later;
         const bool moved = WaitForShot(
-            session_, g.field,
+            *desk_, g.field,
             [&](const FieldShot& s) {
-                const auto man = FindMan(s.field, pictures_);
+                const auto man = x11test::FindMan(s.field, pictures_);
                 return !man || man->box.x() != L::kLaneLeft[lane];
             },
-            400, &later, nullptr);
+            600, &later, nullptr);
         QVERIFY2(!moved, "the man moved on his own");
     }
 };

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Pausing as the screen shows it: a typed p stops the field under a cover
+// Pausing as the screen shows it, on every desk: a typed p stops the field under a cover
 // with the man in front and asks for OK; after OK the stars move again and
 // the bins come five seconds later.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/desk_play.h"
+#include "support/skip_without.h"
 
+using namespace harness;
 using namespace x11test;
 namespace L = x11test::layout;
 
 class PauseTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    std::unique_ptr<harness::Desk> desk_;
     Pictures pictures_;
 
     static int PinkPixels(const QImage& f) {
@@ -23,34 +25,36 @@ class PauseTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() { DESK_START(desk_, pictures_); }
 
     void pauseAndGoOn() {
         QElapsedTimer clock;
         clock.start();
-        StartedGame g;
+        harness::StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {}, &clock), qPrintable(error));
+        QVERIFY2(harness::StartGame(*desk_, pictures_, &g, &error, {}, &clock), qPrintable(error));
         const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
 
         // Two seconds of play first, the stars moving: were the five
         // seconds to the bins to run on through the pause, they would come
         // well before five seconds after it.
         FieldShot playing;
-        QVERIFY2(WaitForShot(session_, g.field,
+        QVERIFY2(harness::WaitForShot(*desk_, g.field,
                              [&](const FieldShot& s) { return clock.elapsed() - g.shownAtMs >= 2000 && s.field != g.first.field; },
                              6000, &playing, &error),
                  qPrintable(QStringLiteral("the sky stood still: ") + error));
         QVERIFY2(ReadBins(playing.field, pictures_, {manBox}).NoneOut(), "bins before the pause");
 
-        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-        Game::Windows with;
-        const auto box = g.game->WaitForBox(5000, &error, 0, &with);
+        QVERIFY2(desk_->PressKeys(g.field, {QStringLiteral("p")}, &error), qPrintable(error));
+        GameWindows with;
+        const auto box = harness::WaitForBox(*desk_, 5000, &error, 0, &with);
         QVERIFY2(box, qPrintable(error));
         QCOMPARE(box->title, QStringLiteral("Tumblewick!"));
         QVERIFY2(with.field, "the field went away behind the pause box");
-        QVERIFY2(WaitFor([&] { return BoxDrawn(session_, *box, &error); }, 3000), qPrintable(error));
-        QVERIFY2(WaitFor([&] { return session_.ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
+        QVERIFY2(WaitFor([&] { return harness::BoxDrawn(*desk_, *box, &error); }, 3000), qPrintable(error));
+        QVERIFY2(WaitFor([&] { return desk_->HasKeyboard(*box); }, 3000), "the pause box did not get the keyboard");
+        // The box stands over the field, not beside it.
+        QVERIFY2(with.field->inner.intersects(box->inner), qPrintable(box->describe() + QStringLiteral(" beside ") + with.field->describe()));
 
         // The cover: a light pink line round the field's edges, black inside,
         // the man in front of it; no stars, no label, no bins.
@@ -58,12 +62,12 @@ private slots:
         QString faults;
         const bool covered = WaitFor(
             [&] {
-                if (!Shoot(session_, *with.field, with.boxes, &paused, &error)) return false;
+                if (!desk_->ShootField(*with.field, with.boxes, &paused, &error)) return false;
                 faults = x11test::PauseCoverFaults(paused, manBox);
                 return faults.isEmpty();
             },
             3000, 10);
-        const QString saved = SaveForLater(paused.field, QStringLiteral("paused"));
+        const QString saved = SaveForLater(paused.field, desk_->Name() + QStringLiteral("-paused"));
         QVERIFY2(covered, qPrintable(QStringLiteral("not the pause cover: ") + faults + QStringLiteral(" - see ") + saved));
         int compared = 0;
         QCOMPARE(Mismatches(paused.field, pictures_.man, manBox.topLeft(), paused.covered, 1, &compared), 0);
@@ -76,27 +80,27 @@ private slots:
 
         // While the box waits, nothing moves.
         FieldShot still;
-        const bool changed = WaitForShot(session_, *with.field, [&](const FieldShot& s) {
+        const bool changed = harness::WaitForShot(*desk_, *with.field, [&](const FieldShot& s) {
             FieldShot masked = s;
             masked.covered = paused.covered;
             return !x11test::PauseCoverFaults(masked, manBox).isEmpty();
         }, 500, &still, nullptr);
         QVERIFY2(!changed, qPrintable(QStringLiteral("the field changed while the pause box waited; see ") +
-                                      SaveForLater(still.field, QStringLiteral("paused-changed"))));
+                                      SaveForLater(still.field, desk_->Name() + QStringLiteral("-paused-changed"))));
 
         // OK: the cover goes, the label comes back and the stars move again.
-        QVERIFY2(g.game->Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+        QVERIFY2(harness::Answer(*desk_, *box, QStringLiteral("Return"), &error), qPrintable(error));
         const qint64 okAt = clock.elapsed();
-        std::optional<WindowInfo> field = g.game->WaitForField(5000, &error);
+        std::optional<DeskWindow> field = harness::WaitForField(*desk_, 5000, &error);
         QVERIFY2(field, qPrintable(error));
         FieldShot first, second;
         auto clear = [&](const FieldShot& s) {
             const Sky sky = ReadStars(s.field, {manBox, L::kLabel});
             return PinkPixels(s.field) == 0 && sky.problems.isEmpty() && sky.Seen() >= 6;
         };
-        QVERIFY2(WaitForShot(session_, *field, clear, 3000, &first, &error),
-                 qPrintable(QStringLiteral("the cover stayed: ") + error + QStringLiteral(" - see ") + SaveForLater(first.field, QStringLiteral("after-ok"))));
-        QVERIFY2(WaitForShot(session_, *field, [&](const FieldShot& s) { return clear(s) && s.field != first.field; }, 3000,
+        QVERIFY2(harness::WaitForShot(*desk_, *field, clear, 3000, &first, &error),
+                 qPrintable(QStringLiteral("the cover stayed: ") + error + QStringLiteral(" - see ") + SaveForLater(first.field, desk_->Name() + QStringLiteral("-after-ok"))));
+        QVERIFY2(harness::WaitForShot(*desk_, *field, [&](const FieldShot& s) { return clear(s) && s.field != first.field; }, 3000,
                              &second, &error),
                  qPrintable(QStringLiteral("the stars stood still after OK: ") + error));
         QVERIFY2(clock.elapsed() - okAt < 4000, "too slow to see the sky before the bins");
@@ -109,7 +113,7 @@ private slots:
         // The bins come five seconds after OK, not before.
         FieldShot reveal;
         Bins bins;
-        QVERIFY2(WaitForShot(session_, *field,
+        QVERIFY2(harness::WaitForShot(*desk_, *field,
                              [&](const FieldShot& s) {
                                  const auto man = FindMan(s.field, pictures_);
                                  QList<QRect> skip;

@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: MIT
-#include "harness/desktop_user.h"
+#include "harness/unprivileged_user.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace waylandtest {
+namespace harness {
+namespace {
 
-bool DesktopUser::Prepare(const QString& scratch, QString* error) {
-    switchUser_ = ::geteuid() == 0;
+constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kRunnable = kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+}  // namespace
+
+bool UnprivilegedUser::Switches() { return ::geteuid() == 0; }
+
+bool UnprivilegedUser::Prepare(const QString& scratch, QString* error) {
+    switchUser_ = Switches();
     uid_ = ::getuid();
     gid_ = ::getgid();
     if (switchUser_) {
@@ -40,7 +49,7 @@ bool DesktopUser::Prepare(const QString& scratch, QString* error) {
     return true;
 }
 
-QStringList DesktopUser::Command(const QString& program, const QStringList& args) const {
+QStringList UnprivilegedUser::Command(const QString& program, const QStringList& args) const {
     if (!switchUser_) return QStringList{program} + args;
     // setpriv sets the death signal again after the change of user, which
     // would otherwise clear it.
@@ -50,4 +59,28 @@ QStringList DesktopUser::Command(const QString& program, const QStringList& args
            args;
 }
 
-}  // namespace waylandtest
+bool CopyReachable(const QString& from, const QString& to, bool runnable, QString* error) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to) || !QFile::setPermissions(to, runnable ? kRunnable : kReadable)) {
+        *error = QStringLiteral("could not copy %1 to %2").arg(from, to);
+        return false;
+    }
+    return true;
+}
+
+bool CopyFolderReachable(const QString& from, const QString& to, const QString& root, QString* error) {
+    if (!QDir().mkpath(to)) {
+        *error = QStringLiteral("could not make ") + to;
+        return false;
+    }
+    for (QString up = QDir::cleanPath(to); up.startsWith(QDir::cleanPath(root)); up = QFileInfo(up).path()) {
+        QFile::setPermissions(up, kRunnable);
+        if (up == QDir::cleanPath(root)) break;
+    }
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files))
+        if (!CopyReachable(source.filePath(name), to + QLatin1Char('/') + name, false, error)) return false;
+    return true;
+}
+
+}  // namespace harness

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "harness/window_managers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace harness {
+namespace {
+
+bool NoArguments(const QString&, QStringList*, QString*) { return true; }
+
+// Writes `text` to scratch/name and gives its path.
+bool WriteSettings(const QString& scratch, const QString& name, const QByteArray& text, QString* path, QString* error) {
+    QFile file(QDir(scratch).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        *error = name + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    *path = file.fileName();
+    return true;
+}
+
+// The close button at the right end of the title bar, as openbox and
+// icewm's default theme both draw it.
+QPoint CloseAtTheRightOfTheTitle(const QRect& inner, const QMargins& frame) {
+    const QRect outer = inner.marginsAdded(frame);
+    return QPoint(outer.right() - frame.right() - 9, outer.top() + frame.top() / 2);
+}
+
+QList<WindowManagerRow> MakeRows() {
+    QList<WindowManagerRow> rows;
+    // Without a session manager to talk to.
+    rows.append({.name = QStringLiteral("openbox"),
+                 .program = QStringLiteral("openbox"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--sm-disable");
+                     return true;
+                 },
+                 .closeButton = CloseAtTheRightOfTheTitle,
+                 .package = QStringLiteral("openbox")});
+    // Unlike openbox, icewm draws a frame by the window's Motif hints. Its
+    // task bar would only add a clock that changes between shots.
+    rows.append({.name = QStringLiteral("icewm"),
+                 .program = QStringLiteral("icewm"),
+                 .arguments = [](const QString& scratch, QStringList* args, QString* error) {
+                     QString prefs;
+                     if (!WriteSettings(scratch, QStringLiteral("icewm-preferences"), "ShowTaskBar=0\n", &prefs, error))
+                         return false;
+                     *args << QStringLiteral("--config=") + prefs;
+                     return true;
+                 },
+                 .closeButton = CloseAtTheRightOfTheTitle,
+                 .package = QStringLiteral("icewm")});
+    for (WindowManagerRow& row : rows)
+        if (!row.arguments) row.arguments = NoArguments;
+    return rows;
+}
+
+}  // namespace
+
+const QList<WindowManagerRow>& WindowManagers() {
+    static const QList<WindowManagerRow> rows = MakeRows();
+    return rows;
+}
+
+const WindowManagerRow* FindWindowManager(const QString& name) {
+    for (const WindowManagerRow& row : WindowManagers())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+}  // namespace harness

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The X window managers a test desk can run, one row each: how to start one
+// on a private display, how to know it is managing the screen, and what it
+// needs around it. A new desk is a new row here (and its package in
+// scripts/install-deps); the X11 tests then run on it by name.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace harness {
+
+struct WindowManagerRow {
+    QString name;     // as the tests and the CTest names call it: "openbox"
+    QString program;  // the executable, looked for on PATH
+    // Its command line after the program. `scratch` is the desk's own
+    // folder, where a row may first write the settings it points at.
+    std::function<bool(const QString& scratch, QStringList* args, QString* error)> arguments;
+    // How the desk knows the window manager has taken the screen: the
+    // name of a root window property it sets once it manages (an EWMH
+    // window manager names its check window there).
+    QString readyProperty = QStringLiteral("_NET_SUPPORTING_WM_CHECK");
+    // Whether it must not run as root (it then runs as the desk's
+    // unprivileged user, from folders that user can reach).
+    bool needsUnprivilegedUser = false;
+    QStringList environment;  // NAME=value pairs added to its environment
+    // Where its frame draws the close button, given the window's client
+    // area and frame in screen pixels; unset: the desk closes a window
+    // with Alt+F4 instead.
+    std::function<QPoint(const QRect& inner, const QMargins& frame)> closeButton;
+    QString package;          // the Debian package it comes in, for the skip message
+};
+
+// Every row, in the order the tests run on them.
+const QList<WindowManagerRow>& WindowManagers();
+// The row named `name`, or null.
+const WindowManagerRow* FindWindowManager(const QString& name);
+
+}  // namespace harness

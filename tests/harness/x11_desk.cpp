@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "harness/x11_desk.h"
+
+#include <unistd.h>
+
+namespace harness {
+namespace {
+
+x11test::Desk XDeskOf(const DeskSpec& spec) {
+    return x11test::Desk{spec.screen, spec.name.section(QLatin1Char('.'), 1, 1)};
+}
+
+}  // namespace
+
+X11Desk::X11Desk(DeskSpec spec) : Desk(std::move(spec)), session_(XDeskOf(spec_)) {}
+
+QStringList X11Desk::MissingTools() const {
+    const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
+    return x11test::XSession::MissingTools(row ? QStringList{row->program} : QStringList{});
+}
+
+bool X11Desk::Start(QString* error) { return session_.Start(error); }
+
+QString X11Desk::Owner() const { return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests"); }
+
+bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
+    game_.reset();
+    program_ = copy ? copy->program : x11test::BuiltProgram();
+    game_ = std::make_unique<x11test::Game>(session_, program_, extraEnv);
+    return game_->Start(error);
+}
+
+GameWindows X11Desk::Look() const {
+    GameWindows w;
+    if (!game_) return w;
+    const x11test::Game::Windows now = game_->Look();
+    w.field = now.field;
+    w.boxes = now.boxes;
+    w.others = now.others;
+    return w;
+}
+
+QString X11Desk::WindowsLeftBehind() const {
+    QStringList left;
+    for (quint64 id : session_.WindowsNamed(QStringLiteral("Tumblewick"))) left << QStringLiteral("0x%1").arg(id, 0, 16);
+    return left.join(QStringLiteral(", "));
+}
+
+bool X11Desk::Close(const DeskWindow& window, QString* error) {
+    // A click on the frame's close button where the row knows where it is;
+    // else the window manager's own key for it.
+    const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
+    if (row && row->closeButton) return session_.ClickAt(row->closeButton(window.inner, window.frame), error);
+    return session_.PressKeys(window.id, {QStringLiteral("alt+F4")}, error);
+}
+
+}  // namespace harness

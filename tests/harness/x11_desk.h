@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// An X desk: Xvfb, its own session bus, and a window manager from the rows
+// of harness::WindowManagers().
+#include <memory>
+
+#include "harness/desk.h"
+#include "harness/game.h"
+
+namespace harness {
+
+class X11Desk final : public Desk {
+public:
+    explicit X11Desk(DeskSpec spec);
+
+    QStringList MissingTools() const override;
+    bool Start(QString* error) override;
+    QString Owner() const override;
+    bool KeysMayLandLate() const override { return true; }
+    bool HasAltF4() const override { return true; }
+
+    bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
+    void StopGame() override { game_.reset(); }
+    QString GameProgram() const override { return program_; }
+    GameWindows Look() const override;
+    bool WaitForExit(int timeoutMs) override { return game_ && game_->WaitForExit(timeoutMs); }
+    bool Running() const override { return game_ && game_->Running(); }
+    int ExitCode() const override { return game_ ? game_->ExitCode() : -1; }
+    bool Crashed() const override { return game_ && game_->Crashed(); }
+    QByteArray Stderr() override { return game_ ? game_->Stderr() : QByteArray(); }
+    QString WindowsLeftBehind() const override;
+
+    QImage Screenshot(QString* error) const override { return session_.Screenshot(error); }
+    bool ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, x11test::FieldShot* shot,
+                    QString* error) const override {
+        return x11test::Shoot(session_, field, boxes, shot, error);
+    }
+    bool HasKeyboard(const DeskWindow& window) const override { return session_.ActiveWindow() == window.id; }
+    bool PressKeys(const DeskWindow& window, const QStringList& keys, QString* error) override {
+        return session_.PressKeys(window.id, keys, error);
+    }
+    bool Click(QPoint at, QString* error) override { return session_.ClickAt(at, error); }
+    bool Close(const DeskWindow& window, QString* error) override;
+
+    x11test::XSession& Session() { return session_; }
+
+private:
+    x11test::XSession session_;
+    std::unique_ptr<x11test::Game> game_;
+    QString program_;
+};
+
+}  // namespace harness
