@@ -338,12 +338,34 @@ bool SwaySession::Focus(qint64 conId, QString* error) {
     return focused;
 }
 
+namespace {
+
+// The keys the game and its boxes answer to, in a fixed order: the first
+// keys of every keyboard wtype makes for an X program (SwaySession::PressKeys).
+const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"),   QStringLiteral("Right"), QStringLiteral("p"),
+                                     QStringLiteral("P"),      QStringLiteral("Return"), QStringLiteral("Escape"),
+                                     QStringLiteral("y"),      QStringLiteral("n"),      QStringLiteral("space")};
+
+}  // namespace
+
 bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
     if (!Focus(conId, error)) return false;
     QStringList args;
-    for (const QString& key : keys) {
-        if (!args.isEmpty()) args << QStringLiteral("-s") << QStringLiteral("40");
-        args << QStringLiteral("-k") << key;
+    if (!xDisplay_.isEmpty()) {
+        // Each wtype is a keyboard of its own, whose keymap holds only the
+        // keys named on its command line, from the first key code up: alone,
+        // Left in one and Right in the next are both X key code 9. XWayland
+        // takes each new keymap as soon as sway sends it, and an X program
+        // reads a key with the keymap it holds when it gets to the key, so a
+        // Left still on its way when the next wtype comes arrives as a Right.
+        // A person's keyboard keeps one keymap: so does every wtype here,
+        // by naming the same keys first. Releasing a key that is not down
+        // is all it costs, and the X server drops such a release unseen.
+        for (const QString& key : kKeysOfEveryKeymap) args << QStringLiteral("-p") << key;
+    }
+    for (int i = 0; i < keys.size(); ++i) {
+        if (i > 0) args << QStringLiteral("-s") << QStringLiteral("40");
+        args << QStringLiteral("-k") << keys[i];
     }
     const ToolResult r = Run(QStringLiteral("wtype"), args);
     if (!r.ok() && error) *error = QStringLiteral("wtype %1: ").arg(keys.join(QLatin1Char(' '))) + r.describe();

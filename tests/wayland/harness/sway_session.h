@@ -90,7 +90,8 @@ public:
     QImage Screenshot(QString* error = nullptr) const;
     QList<View> Views(QString* error = nullptr) const;
     // Keyboard focus to the window (through sway), then each key (xkb
-    // key names) pressed and released in order.
+    // key names) pressed and released in order; for XWayland, every time
+    // on one keymap, as one keyboard would.
     bool PressKeys(qint64 conId, const QStringList& keys, QString* error = nullptr);
     bool Focus(qint64 conId, QString* error = nullptr);
     // Asks the window to close, as its frame's close button would.
