@@ -51,6 +51,43 @@ QList<WindowManagerRow> MakeRows() {
                  },
                  .closeButton = CloseAtTheRightOfTheTitle,
                  .package = QStringLiteral("icewm")});
+    // KDE's. --replace takes the screen from whatever holds it; on the
+    // desk's fresh display it is the first. Its own compositing off: Xvfb
+    // has no GL, and the frame is what counts. Without kwin-style-breeze it
+    // draws no frame at all.
+    rows.append({.name = QStringLiteral("kwin_x11"),
+                 .program = QStringLiteral("kwin_x11"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--replace");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 5000,
+                 .environment = {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("KWIN_COMPOSE=N")},
+                 .package = QStringLiteral("kwin-x11 kwin-style-breeze"),
+                 .desktop = QStringLiteral("KDE")});
+    // GNOME's, as an X11 window manager.
+    rows.append({.name = QStringLiteral("mutter"),
+                 .program = QStringLiteral("mutter"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--x11") << QStringLiteral("--replace");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 500,
+                 .package = QStringLiteral("mutter"),
+                 .desktop = QStringLiteral("GNOME")});
+    // Xfce's, with its compositor off (no GL on Xvfb).
+    rows.append({.name = QStringLiteral("xfwm4"),
+                 .program = QStringLiteral("xfwm4"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--replace") << QStringLiteral("--compositor=off");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 500,
+                 .package = QStringLiteral("xfwm4"),
+                 .desktop = QStringLiteral("Xfce")});
     for (WindowManagerRow& row : rows)
         if (!row.arguments) row.arguments = NoArguments;
     return rows;
@@ -60,6 +97,13 @@ QList<WindowManagerRow> MakeRows() {
 
 const QList<WindowManagerRow>& WindowManagers() {
     static const QList<WindowManagerRow> rows = MakeRows();
+    return rows;
+}
+
+QList<WindowManagerRow> DesktopWindowManagers() {
+    QList<WindowManagerRow> rows;
+    for (const WindowManagerRow& row : WindowManagers())
+        if (!row.desktop.isEmpty()) rows.append(row);
     return rows;
 }
 
