@@ -39,6 +39,12 @@ struct WindowManagerRow {
     // area and frame in screen pixels; unset: the desk closes a window
     // with Alt+F4 instead.
     std::function<QPoint(const QRect& inner, const QMargins& frame)> closeButton;
+    // How far past a window's frame its compositor's shadow darkens what
+    // lies under the window; none for one that draws no shadow.
+    QMargins shadow;
+    // Whether it maps a new window first and frames and places it a moment
+    // later, so that where a window first shows is not where it stays.
+    bool placesWindowsLate = false;
     QString package;          // the Debian package it comes in, for the skip message
     // The desktop whose own window manager this is ("KDE", "GNOME",
     // "Xfce"); empty for a stand-alone one.
