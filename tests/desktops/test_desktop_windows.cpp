@@ -7,7 +7,7 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
-#include "desk_window_managers.h"
+#include "harness/window_managers.h"
 #include "harness/fixture.h"
 
 using namespace x11test;
@@ -32,14 +32,14 @@ class DesktopWindowsTest : public QObject {
     Q_OBJECT
 
     Pictures pictures_;
-    desks::DeskPool desks_;
+    XSessionPool desks_;
     QString lastError_;
 
     XSession* DeskNamed(const QString& name) { return desks_.Get(name, &lastError_); }
 
     static void AddDeskRows() {
         QTest::addColumn<QString>("desk");
-        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers())
+        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers())
             QTest::newRow(qPrintable(desk.name)) << desk.name;
     }
 
@@ -92,7 +92,7 @@ class DesktopWindowsTest : public QObject {
 private slots:
     void initTestCase() {
         QStringList needed;
-        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers()) needed << desk.program;
+        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers()) needed << desk.program;
         SKIP_WITHOUT(XSession::MissingTools(needed));
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
@@ -176,7 +176,7 @@ private slots:
     void waysOut_data() {
         QTest::addColumn<QString>("desk");
         QTest::addColumn<QString>("way");
-        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers()) {
+        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers()) {
             QTest::newRow(qPrintable(desk.name + QStringLiteral(": closed while paused"))) << desk.name << QStringLiteral("paused");
             QTest::newRow(qPrintable(desk.name + QStringLiteral(": No after a loss"))) << desk.name << QStringLiteral("no");
         }

@@ -7,7 +7,7 @@
 // whatever has the focus.
 #include <QtTest>
 
-#include "desk_window_managers.h"
+#include "harness/window_managers.h"
 #include "harness/fixture.h"
 
 using namespace x11test;
@@ -15,7 +15,7 @@ using namespace x11test;
 class KeysToBoxTest : public QObject {
     Q_OBJECT
 
-    desks::DeskPool desks_;
+    XSessionPool desks_;
 
 private slots:
     void initTestCase() { SKIP_WITHOUT(XSession::MissingTools()); }
@@ -24,7 +24,7 @@ private slots:
         QTest::addColumn<QString>("desk");
         QTest::addColumn<QString>("key");
         QStringList names{QStringLiteral("openbox")};
-        for (const desks::DeskWindowManager& desk : desks::DesktopWindowManagers())
+        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers())
             if (OnPath(desk.program)) names << desk.name;
         for (const QString& name : names) QTest::newRow(qPrintable(name)) << name << QStringLiteral("Return");
     }

@@ -63,6 +63,9 @@ public:
     // key sent just as the bins come may land after the man has; a
     // compositor's own virtual keyboard types straight into the window.
     virtual bool KeysMayLandLate() const { return false; }
+    // Whether a new window may move a moment after it shows, as the window
+    // manager frames and places it (kwin does).
+    virtual bool PlacesWindowsLate() const { return false; }
 
     // The game: started (NAME=value pairs added to its environment), its
     // windows, its end. One game at a time; starting another stops the last.

@@ -80,8 +80,22 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env,
                const QElapsedTimer* clock, const GameCopy* copy) {
     if (!desk.StartGame(env, error, copy)) return false;
-    const auto field = WaitForField(desk, 20000, error);
+    auto field = WaitForField(desk, 20000, error);
     if (!field) return false;
+    if (desk.PlacesWindowsLate()) {
+        // The field is read where it has come to rest: the same place and
+        // frame three looks in a row.
+        int still = 0;
+        x11test::WaitFor(
+            [&] {
+                const GameWindows now = desk.Look();
+                if (!now.field || now.field->id != field->id) return false;
+                still = now.field->inner == field->inner && now.field->frame == field->frame ? still + 1 : 0;
+                *field = *now.field;
+                return still >= 3;
+            },
+            3000, 100);
+    }
     started->field = *field;
     if (clock) started->shownAtMs = clock->elapsed();
     const int s = desk.Scale();

@@ -20,11 +20,21 @@ bool WriteSettings(const QString& scratch, const QString& name, const QByteArray
     return true;
 }
 
-// The close button at the right end of the title bar, as openbox and
-// icewm's default theme both draw it.
+// The close button at the right end of the title bar, as openbox,
+// icewm's default theme and xfwm4's default theme all draw it.
 QPoint CloseAtTheRightOfTheTitle(const QRect& inner, const QMargins& frame) {
     const QRect outer = inner.marginsAdded(frame);
     return QPoint(outer.right() - frame.right() - 9, outer.top() + frame.top() / 2);
+}
+
+// The close button at the right end of a title bar that has no frame
+// beside it, `fromRight` pixels from the window's right edge to the
+// button's middle, half way down the title: Breeze's on kwin, mutter's own.
+std::function<QPoint(const QRect&, const QMargins&)> CloseFromTheRight(int fromRight) {
+    return [fromRight](const QRect& inner, const QMargins& frame) {
+        const QRect outer = inner.marginsAdded(frame);
+        return QPoint(outer.right() - frame.right() - fromRight, outer.top() + frame.top() / 2);
+    };
 }
 
 QList<WindowManagerRow> MakeRows() {
@@ -51,6 +61,51 @@ QList<WindowManagerRow> MakeRows() {
                  },
                  .closeButton = CloseAtTheRightOfTheTitle,
                  .package = QStringLiteral("icewm")});
+    // KDE's. --replace takes the screen from whatever holds it; on the
+    // desk's fresh display it is the first. Its own compositing off: Xvfb
+    // has no GL, and the frame is what counts. Without kwin-style-breeze it
+    // draws no frame at all.
+    rows.append({.name = QStringLiteral("kwin_x11"),
+                 .program = QStringLiteral("kwin_x11"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--replace");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 5000,
+                 .environment = {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("KWIN_COMPOSE=N")},
+                 .closeButton = CloseFromTheRight(17),
+                 .placesWindowsLate = true,
+                 .package = QStringLiteral("kwin-x11 kwin-style-breeze"),
+                 .desktop = QStringLiteral("KDE")});
+    // GNOME's, as an X11 window manager. It always composites on X, and
+    // its shadow round a box darkens the field as far as about 18 pixels
+    // above the box's frame (a little further below it, where the shadow
+    // falls).
+    rows.append({.name = QStringLiteral("mutter"),
+                 .program = QStringLiteral("mutter"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--x11") << QStringLiteral("--replace");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 500,
+                 .closeButton = CloseFromTheRight(18),
+                 .shadow = QMargins(20, 20, 20, 24),
+                 .package = QStringLiteral("mutter"),
+                 .desktop = QStringLiteral("GNOME")});
+    // Xfce's, with its compositor off (no GL on Xvfb).
+    rows.append({.name = QStringLiteral("xfwm4"),
+                 .program = QStringLiteral("xfwm4"),
+                 .arguments = [](const QString&, QStringList* args, QString*) {
+                     *args << QStringLiteral("--replace") << QStringLiteral("--compositor=off");
+                     return true;
+                 },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 500,
+                 .closeButton = CloseAtTheRightOfTheTitle,
+                 .package = QStringLiteral("xfwm4"),
+                 .desktop = QStringLiteral("Xfce")});
     for (WindowManagerRow& row : rows)
         if (!row.arguments) row.arguments = NoArguments;
     return rows;
@@ -60,6 +115,13 @@ QList<WindowManagerRow> MakeRows() {
 
 const QList<WindowManagerRow>& WindowManagers() {
     static const QList<WindowManagerRow> rows = MakeRows();
+    return rows;
+}
+
+QList<WindowManagerRow> DesktopWindowManagers() {
+    QList<WindowManagerRow> rows;
+    for (const WindowManagerRow& row : WindowManagers())
+        if (!row.desktop.isEmpty()) rows.append(row);
     return rows;
 }
 

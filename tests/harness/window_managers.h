@@ -24,6 +24,13 @@ struct WindowManagerRow {
     // name of a root window property it sets once it manages (an EWMH
     // window manager names its check window there).
     QString readyProperty = QStringLiteral("_NET_SUPPORTING_WM_CHECK");
+    // A hint it must also list in _NET_SUPPORTED before it counts as ready
+    // (mutter names its check window before it says it activates windows);
+    // empty: none.
+    QString readySupports;
+    // How long after it is ready it starts managing windows (kwin takes a
+    // few seconds after claiming the screen), in milliseconds.
+    int settleMs = 0;
     // Whether it must not run as root (it then runs as the desk's
     // unprivileged user, from folders that user can reach).
     bool needsUnprivilegedUser = false;
@@ -32,11 +39,23 @@ struct WindowManagerRow {
     // area and frame in screen pixels; unset: the desk closes a window
     // with Alt+F4 instead.
     std::function<QPoint(const QRect& inner, const QMargins& frame)> closeButton;
+    // How far past a window's frame its compositor's shadow darkens what
+    // lies under the window; none for one that draws no shadow.
+    QMargins shadow;
+    // Whether it maps a new window first and frames and places it a moment
+    // later, so that where a window first shows is not where it stays.
+    bool placesWindowsLate = false;
     QString package;          // the Debian package it comes in, for the skip message
+    // The desktop whose own window manager this is ("KDE", "GNOME",
+    // "Xfce"); empty for a stand-alone one.
+    QString desktop;
 };
 
 // Every row, in the order the tests run on them.
 const QList<WindowManagerRow>& WindowManagers();
+// The rows that are a desktop's own window manager (kwin_x11, mutter,
+// xfwm4), for the tests of what those desktops do.
+QList<WindowManagerRow> DesktopWindowManagers();
 // The row named `name`, or null.
 const WindowManagerRow* FindWindowManager(const QString& name);
 

@@ -21,6 +21,11 @@ QStringList X11Desk::MissingTools() const {
 
 bool X11Desk::Start(QString* error) { return session_.Start(error); }
 
+bool X11Desk::PlacesWindowsLate() const {
+    const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
+    return row && row->placesWindowsLate;
+}
+
 QString X11Desk::Owner() const { return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests"); }
 
 bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {

@@ -18,6 +18,7 @@ public:
     QString Owner() const override;
     bool KeysMayLandLate() const override { return true; }
     bool HasAltF4() const override { return true; }
+    bool PlacesWindowsLate() const override;
 
     bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
     void StopGame() override { game_.reset(); }

@@ -60,10 +60,10 @@ QImage FieldOf(const QImage& screen, const WindowInfo& field) {
     return screen.copy(field.inner).convertToFormat(QImage::Format_RGB32);
 }
 
-QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others) {
+QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others, const QMargins& shadow) {
     QList<QRect> covered;
     for (const WindowInfo& w : others) {
-        const QRect over = w.outer().adjusted(-1, -1, 1, 1).intersected(field.inner);
+        const QRect over = w.outer().marginsAdded(shadow).adjusted(-1, -1, 1, 1).intersected(field.inner);
         if (!over.isEmpty()) covered << over.translated(-field.inner.topLeft());
     }
     return covered;

@@ -42,8 +42,9 @@ struct Pictures {
 
 // The part of a screenshot inside the window's client area.
 QImage FieldOf(const QImage& screen, const WindowInfo& field);
-// The parts of the field that other windows (frames included) cover.
-QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others);
+// The parts of the field that other windows (frames included, and as far
+// as `shadow` past them where the window manager draws shadows) cover.
+QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others, const QMargins& shadow = {});
 
 bool Inside(const QList<QRect>& rects, int x, int y);
 

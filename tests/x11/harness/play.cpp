@@ -17,7 +17,8 @@ bool Shoot(const XSession& session, const WindowInfo& field, const QList<WindowI
     }
     shot->field = before;
     shot->window = field;
-    shot->covered = CoveredBy(field, boxes);
+    const harness::WindowManagerRow* row = harness::FindWindowManager(session.WindowManager());
+    shot->covered = CoveredBy(field, boxes, row ? row->shadow : QMargins());
     return true;
 }
 

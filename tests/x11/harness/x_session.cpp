@@ -234,15 +234,21 @@ bool XSession::StartWindowManager(QString* error) {
     // window then holds the row's property.
     const bool up = WaitFor(
         [&] {
+            if (!wm_.Running()) return true;
             const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), row->readyProperty}, 3000);
-            return r.ok() && !r.out.contains("not found") && !r.out.contains("no such atom");
+            if (!r.ok() || r.out.contains("not found") || r.out.contains("no such atom")) return false;
+            if (row->readySupports.isEmpty()) return true;
+            const ToolResult supported = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")}, 3000);
+            return supported.ok() && supported.out.contains(row->readySupports.toLatin1());
         },
         20000, 50);
-    if (!up) {
+    if (!up || !wm_.Running()) {
         *error = desk_.windowManager + QStringLiteral(" did not take the screen; its stderr: ") +
                  Text(wm_.Stderr().right(600));
         return false;
     }
+    // Some start managing windows a while after they claim the screen.
+    if (row->settleMs > 0) WaitFor([] { return false; }, row->settleMs, 50);
     return true;
 }
 
@@ -382,6 +388,15 @@ bool XSession::ClickAt(QPoint at, QString* error) {
                              5000);
     if (!r.ok() && error) *error = QStringLiteral("xdotool click: ") + r.describe();
     return r.ok();
+}
+
+XSession* XSessionPool::Get(const QString& windowManager, QString* error) {
+    if (auto found = sessions_.find(windowManager); found != sessions_.end()) return found->second.get();
+    auto started = std::make_unique<XSession>(Desk{screen_, windowManager});
+    if (!started->Start(error)) return nullptr;
+    XSession* session = started.get();
+    sessions_[windowManager] = std::move(started);
+    return session;
 }
 
 }  // namespace x11test

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,21 @@ private:
     Child wm_{desk_.windowManager};
     harness::UnprivilegedUser wmUser_;  // for a window manager that will not run as root
     QString display_;
+};
+
+// X sessions by window manager row, each started the first time a test
+// asks for it and kept until the pool goes: for a test with a row per desk
+// whose rows share a desk.
+class XSessionPool {
+public:
+    explicit XSessionPool(QSize screen = QSize(1280, 1024)) : screen_(screen) {}
+    // The session running `windowManager`, started now if it is not yet;
+    // null with *error if it would not start.
+    XSession* Get(const QString& windowManager, QString* error);
+
+private:
+    QSize screen_;
+    std::map<QString, std::unique_ptr<XSession>> sessions_;
 };
 
 }  // namespace x11test
