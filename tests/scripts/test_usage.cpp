@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -98,7 +99,7 @@ private slots:
         if (status != 0) QCOMPARE(lines[0], QStringLiteral("./%1: unknown argument %2").arg(script, wrong));
         // What it installs, and how long it takes.
         QVERIFY2(usage.contains(QStringLiteral("scripts/install-deps")), qPrintable(usage));
-        QVERIFY2(usage.contains(QStringLiteral("minutes")), qPrintable(usage));
+        QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("takes about [^.]*minute"))), qPrintable(usage));
     }
 
     void theUsageIsTheSameForHelpAndForAMistake_data() {
