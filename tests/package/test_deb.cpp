@@ -121,8 +121,12 @@ private slots:
     }
 
     void lintianFindsNoError() {
-        const ToolResult r = RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
-                                     QProcessEnvironment::systemEnvironment(), 300000);
+        // lintian leaves scratch files (mldbm-elf-*) in its temporary folder: this test's own.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString scratch = work_.filePath(QStringLiteral("lintian-tmp"));
+        QVERIFY(QDir().mkpath(scratch));
+        env.insert(QStringLiteral("TMPDIR"), scratch);
+        const ToolResult r = RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_}, env, 300000);
         QVERIFY2(r.finished, qPrintable(r.describe()));
         QStringList errors;
         for (const QByteArray& line : r.out.split('\n')) {

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// What scripts/install-deps asks of apt: nothing at all when no package is
+// missing (not even `apt-get update`), and, when another apt or dpkg holds
+// one of the package locks, one line saying what it waits for, then the
+// install once the lock is let go, or one line giving up when it is not.
+//
+// The script runs as it is, on a machine of its own: apt-config (the real
+// one) reads an APT_CONFIG that puts dpkg's and apt's folders, and so their
+// locks, in this test's folder; this test holds those locks as apt and dpkg
+// do (fcntl) or as flock(1) does; apt-get, dpkg-query and sudo are stand-ins
+// that note what they are asked.
+#include <QtTest>
+
+#include "support/skip_without.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// A lock on a file, taken as apt and dpkg take theirs (a whole-file fcntl
+// write lock) or as flock(1) does; let go when this ends.
+class HeldLock {
+public:
+    enum Kind { Fcntl, Flock };
+    HeldLock(const QString& path, Kind kind) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+        if (fd_ < 0) return;
+        if (kind == Fcntl) {
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            held_ = ::fcntl(fd_, F_SETLK, &lock) == 0;
+        } else {
+            held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        }
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool held() const { return held_; }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of both kinds (no child has it: O_CLOEXEC)
+        fd_ = -1;
+        held_ = false;
+    }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+QStringList Lines(const QByteArray& text) {
+    return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class InstallDepsAptTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString AptLog() const { return Path(QStringLiteral("apt-get.log")); }
+
+    bool WriteScript(const QString& name, const QByteArray& text) {
+        QFile f(Path(QStringLiteral("bin/")) + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
+        f.close();
+        return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The script, started with the stand-ins first on the PATH.
+    void Start(QProcess& p, bool everythingInstalled, const QString& lockWait = {}) {
+        QFile::remove(AptLog());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("APT_CONFIG"), Path(QStringLiteral("apt.conf")));
+        env.insert(QStringLiteral("APT_GET_LOG"), AptLog());
+        if (everythingInstalled) env.insert(QStringLiteral("EVERYTHING_INSTALLED"), QStringLiteral("1"));
+        if (!lockWait.isEmpty()) env.insert(QStringLiteral("TUMBLEWICK_APT_LOCK_WAIT"), lockWait);
+        p.setProcessEnvironment(env);
+        p.start(QStandardPaths::findExecutable(QStringLiteral("bash")),
+                {QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps"), QStringLiteral("test")});
+    }
+
+    QStringList AptCalls() const {
+        QFile log(AptLog());
+        return log.open(QIODevice::ReadOnly) ? Lines(log.readAll()) : QStringList();
+    }
+
+private slots:
+    void initTestCase() {
+        SKIP_WITHOUT(QStandardPaths::findExecutable(QStringLiteral("apt-config")).isEmpty()
+                         ? QStringList{QStringLiteral("apt-config (apt)")}
+                         : QStringList());
+        QVERIFY(dir_.isValid());
+        for (const char* folder : {"bin", "dpkg", "lists", "archives"}) QVERIFY(QDir(dir_.path()).mkpath(QString::fromLatin1(folder)));
+        // dpkg's locks lie beside its status file; apt's in its lists and archives.
+        QFile conf(Path(QStringLiteral("apt.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("Dir::State::status \"%1/dpkg/status\";\n"
+                                  "Dir::State::Lists \"%1/lists/\";\n"
+                                  "Dir::Cache::Archives \"%1/archives/\";\n")
+                       .arg(dir_.path())
+                       .toUtf8());
+        conf.close();
+        QVERIFY(WriteScript(QStringLiteral("apt-get"), "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"));
+        QVERIFY(WriteScript(QStringLiteral("dpkg-query"),
+                            "#!/bin/bash\n[ -n \"$EVERYTHING_INSTALLED\" ] && printf 'install ok installed' && exit 0\nexit 1\n"));
+        QVERIFY(WriteScript(QStringLiteral("sudo"), "#!/bin/bash\nexec \"$@\"\n"));
+    }
+
+    void nothingMissingAsksNothingOfApt() {
+        QProcess p;
+        Start(p, true);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(AptCalls(), QStringList());
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    }
+
+    void waitsForAHeldLockThenInstalls_data() {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("dpkg's frontend lock, held as apt holds it") << "dpkg/lock-frontend" << int(HeldLock::Fcntl);
+        QTest::newRow("the package lists' lock, as apt-get update holds it") << "lists/lock" << int(HeldLock::Fcntl);
+        QTest::newRow("dpkg's frontend lock, held with flock") << "dpkg/lock-frontend" << int(HeldLock::Flock);
+    }
+
+    void waitsForAHeldLockThenInstalls() {
+        QFETCH(QString, lock);
+        QFETCH(int, kind);
+        HeldLock held(Path(lock), HeldLock::Kind(kind));
+        QVERIFY(held.held());
+        QProcess p;
+        Start(p, false);
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).contains("waiting for"), 20000);
+        const QStringList said = Lines(out).filter(QStringLiteral("waiting for"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(Path(lock)) && said[0].contains(QString::number(::getpid())), qPrintable(said[0]));
+
+        // Still waiting a few of its looks later, with apt not yet asked.
+        QTest::qWait(3000);
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(AptCalls(), QStringList());
+
+        held.Release();
+        QVERIFY(p.waitForFinished(30000));
+        out += p.readAllStandardOutput();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(Lines(out).filter(QStringLiteral("waiting for")).size(), 1);
+        const QStringList calls = AptCalls();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
+        QVERIFY2(calls[1].contains(QStringLiteral(" install ")) && calls[1].contains(QStringLiteral(" xvfb")), qPrintable(calls[1]));
+    }
+
+    void givesUpWithOneLine() {
+        HeldLock held(Path(QStringLiteral("dpkg/lock-frontend")), HeldLock::Fcntl);
+        QVERIFY(held.held());
+        QProcess p;
+        QElapsedTimer clock;
+        clock.start();
+        Start(p, false, QStringLiteral("2"));
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList out = Lines(p.readAllStandardOutput());
+        const QStringList err = Lines(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(out.filter(QStringLiteral("waiting for")).size(), 1);
+        QVERIFY2(err.size() == 1 && err[0].contains(QStringLiteral("gave up after 2 seconds")) &&
+                     err[0].contains(Path(QStringLiteral("dpkg/lock-frontend"))),
+                 qPrintable(err.join(QLatin1Char('\n'))));
+        QCOMPARE(AptCalls(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(InstallDepsAptTest)
+#include "test_install_deps_apt.moc"

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// ./play and ./test as a newcomer first tries them: --help prints what the
+// command does, what it installs and how long it takes, and ends there,
+// before anything is installed or built; anything else they do not know
+// is named, with that usage after it, on stderr, and status 2, and nothing more.
+//
+// Each runs from a copy of the repository's top folder whose
+// scripts/install-deps, and the cmake and ctest on its PATH, only note that
+// they were run.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+class UsageTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString RunLog() const { return Path(QStringLiteral("ran.log")); }
+
+    bool WriteNoter(const QString& path, const QString& name) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(QStringLiteral("#!/bin/bash\necho \"%1 $*\" >> \"$RAN_LOG\"\n").arg(name).toUtf8());
+        f.close();
+        return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    struct Run {
+        int status = -1;
+        QString out, err;
+        bool ranSomething = false;
+    };
+    Run Start(const QString& script, const QStringList& args) {
+        QFile::remove(RunLog());
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("RAN_LOG"), RunLog());
+        p.setProcessEnvironment(env);
+        p.start(QStandardPaths::findExecutable(QStringLiteral("bash")), QStringList{Path(QStringLiteral("top/")) + script} + args);
+        Run r;
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        r.ranSomething = QFile::exists(RunLog());
+        return r;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("top/scripts")));
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("bin")));
+        for (const char* script : {"play", "test"}) {
+            const QString name = QString::fromLatin1(script);
+            QVERIFY(QFile::copy(QStringLiteral(TUMBLEWICK_SOURCE_DIR "/") + name, Path(QStringLiteral("top/")) + name));
+        }
+        QVERIFY(WriteNoter(Path(QStringLiteral("top/scripts/install-deps")), QStringLiteral("install-deps")));
+        for (const char* tool : {"cmake", "ctest", "ninja", "apt-get"})
+            QVERIFY(WriteNoter(Path(QStringLiteral("bin/")) + QString::fromLatin1(tool), QString::fromLatin1(tool)));
+    }
+
+    void answers_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("wrong");  // the argument it names, if any
+        QTest::newRow("./play --help") << "play" << QStringList{QStringLiteral("--help")} << QString();
+        QTest::newRow("./play -h") << "play" << QStringList{QStringLiteral("-h")} << QString();
+        QTest::newRow("./test --help") << "test" << QStringList{QStringLiteral("--help")} << QString();
+        QTest::newRow("./test -h") << "test" << QStringList{QStringLiteral("-h")} << QString();
+        QTest::newRow("./play with an unknown option") << "play" << QStringList{QStringLiteral("--fullscreen")} << "--fullscreen";
+        QTest::newRow("./test with an unknown option") << "test" << QStringList{QStringLiteral("--quick")} << "--quick";
+        QTest::newRow("./test with a word after it") << "test" << QStringList{QStringLiteral("unit")} << "unit";
+        QTest::newRow("./play --help with more after it") << "play" << QStringList{QStringLiteral("--help"), QStringLiteral("now")} << "now";
+    }
+
+    void answers() {
+        QFETCH(QString, script);
+        QFETCH(QStringList, args);
+        QFETCH(QString, wrong);
+        const int status = wrong.isEmpty() ? 0 : 2;
+        const Run r = Start(script, args);
+        QCOMPARE(r.status, status);
+        QVERIFY2(!r.ranSomething, "it went on to install or build");
+
+        const QString usage = status == 0 ? r.out : r.err;
+        QCOMPARE(status == 0 ? r.err : r.out, QString());
+        const QStringList lines = usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A mistake is named first, on a line of its own.
+        const int first = status == 0 ? 0 : 1;
+        QVERIFY2(lines.size() > first && lines[first].startsWith(QStringLiteral("usage: ./") + script), qPrintable(usage));
+        if (status != 0) QCOMPARE(lines[0], QStringLiteral("./%1: unknown argument %2").arg(script, wrong));
+        // What it installs, and how long it takes.
+        QVERIFY2(usage.contains(QStringLiteral("scripts/install-deps")), qPrintable(usage));
+        QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("takes about [^.]*minute"))), qPrintable(usage));
+    }
+
+    void theUsageIsTheSameForHelpAndForAMistake_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("play") << "play";
+        QTest::newRow("test") << "test";
+    }
+
+    void theUsageIsTheSameForHelpAndForAMistake() {
+        QFETCH(QString, script);
+        const Run help = Start(script, {QStringLiteral("--help")});
+        const Run mistake = Start(script, {QStringLiteral("--nonsense")});
+        QVERIFY(!help.out.isEmpty());
+        QCOMPARE(mistake.err, QStringLiteral("./%1: unknown argument --nonsense\n").arg(script) + help.out);
+    }
+};
+
+QTEST_APPLESS_MAIN(UsageTest)
+#include "test_usage.moc"
