@@ -77,6 +77,39 @@ class DesktopWindowsTest : public QObject {
         return false;
     }
 
+    // The field closed from a pager while a box is up. mutter 43 on X11
+    // now and then lets such a _NET_CLOSE_WINDOW go by: it neither says it
+    // got it nor passes WM_DELETE_WINDOW on to the game, although it acts
+    // on a _NET_WM_STATE for the same window sent in the same moment, and
+    // the same close sent again a while later goes through. A person whose
+    // close did nothing asks again, so the test does too, but only until
+    // mutter shows it took one: it writes a line for every close it
+    // handles that carries no time (ours carry none). From then on the
+    // game has to end on that one close.
+    static bool CloseWhileBoxWaits(XSession& session, const QString& desk, quint64 window, QString* error) {
+        const QStringList close{QStringLiteral("close")};
+        if (desk != QStringLiteral("mutter")) return Request(session, window, close, error);
+        QFile log(QDir(session.ScratchDir()).filePath(desk + QStringLiteral(".log")));
+        // Only what mutter writes from now on: an earlier row's game may
+        // have had the same window id.
+        const qint64 from = log.size();
+        const QByteArray took = "NET_CLOSE_WINDOW message for 0x" + QByteArray::number(window, 16) + ' ';
+        const auto taken = [&] {
+            if (!log.open(QIODevice::ReadOnly)) return false;
+            log.seek(from);
+            const bool found = log.readAll().contains(took);
+            log.close();
+            return found;
+        };
+        constexpr int kAsks = 6;
+        for (int asked = 0; asked < kAsks; ++asked) {
+            if (!Request(session, window, close, error)) return false;
+            if (WaitFor(taken, 2000, 50)) return true;
+        }
+        *error = QStringLiteral("mutter took none of %1 close requests (its log: %2)").arg(kAsks).arg(log.fileName());
+        return false;
+    }
+
     static bool Offers(const WindowInfo& w, const char* action) { return w.allowedActions.contains(QLatin1String(action)); }
 
     static void ExpectEnded(XSession& session, Game& game, const QString& way) {
@@ -196,7 +229,7 @@ private slots:
             QVERIFY2(box, qPrintable(error));
             // As a person sees it: the box up and holding the keyboard.
             QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
-            QVERIFY2(Request(*session, g.field.id, {QStringLiteral("close")}, &error), qPrintable(error));
+            QVERIFY2(CloseWhileBoxWaits(*session, desk, g.field.id, &error), qPrintable(error));
         } else {
             RoundReport r;
             auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
