@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 
 #include "proc_status.h"
 
@@ -29,15 +29,13 @@
 
 namespace {
 
-
 // Bytes the allocator has handed out and not had back.
 long long HeapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
 
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 std::string ExecutableFolder() {
@@ -100,8 +98,7 @@ int main(int argc, char* argv[]) {
     while (played < rounds) {
         if (game->host.Ended()) {
             if (game->host.ExitStatus() != 0) {
-                std::fprintf(stderr, "bench_sim_rounds: a game ended with status %d\n",
-                             game->host.ExitStatus());
+                std::fprintf(stderr, "bench_sim_rounds: a game ended with status %d\n", game->host.ExitStatus());
                 return 1;
             }
             game.reset();
@@ -116,8 +113,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         if (!sim.Warnings().empty()) {
-            std::fprintf(stderr, "bench_sim_rounds: the game warned: %s\n",
-                         sim.Warnings().front().c_str());
+            std::fprintf(stderr, "bench_sim_rounds: the game warned: %s\n", sim.Warnings().front().c_str());
             return 1;
         }
         boxes += static_cast<long long>(sim.Boxes().size());
@@ -129,24 +125,22 @@ int main(int argc, char* argv[]) {
     game.reset();
 
     const double cpu = CpuSeconds() - cpuStart;
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const Memory atEnd = MemoryNow();
     maxRssKb = std::max(maxRssKb, atEnd.rssKb);
     const double perSecond = static_cast<double>(played) / wall;
 
-    std::printf("%lld rounds in %lld games (%lld boxes) in %.3f s wall, %.3f s CPU\n", played,
-                games, boxes, wall, cpu);
+    std::printf("%lld rounds in %lld games (%lld boxes) in %.3f s wall, %.3f s CPU\n", played, games, boxes, wall, cpu);
     std::printf("%.0f rounds/s, %.2f us a round\n", perSecond, 1e6 * wall / static_cast<double>(played));
-    std::printf("VmRSS %ld kB at the start, %ld kB after %lld rounds, %ld kB at the end (max %ld kB)\n",
-                atStart.rssKb, afterWarmUp.rssKb, warmUp, atEnd.rssKb, maxRssKb);
-    std::printf("heap in use %lld B after the warm-up, %lld B at the end\n", afterWarmUp.heapBytes,
-                atEnd.heapBytes);
-    std::printf("{\"event\":\"sim_rounds\",\"rounds\":%lld,\"games\":%lld,\"boxes\":%lld,"
-                "\"wall_s\":%.6f,\"cpu_s\":%.6f,\"rounds_per_s\":%.1f,\"rss_start_kb\":%ld,"
-                "\"rss_warm_kb\":%ld,\"rss_end_kb\":%ld,\"rss_max_kb\":%ld,\"heap_warm_b\":%lld,"
-                "\"heap_end_b\":%lld,\"warm_rounds\":%lld}\n",
-                played, games, boxes, wall, cpu, perSecond, atStart.rssKb, afterWarmUp.rssKb,
-                atEnd.rssKb, maxRssKb, afterWarmUp.heapBytes, atEnd.heapBytes, warmUp);
+    std::printf("VmRSS %ld kB at the start, %ld kB after %lld rounds, %ld kB at the end (max %ld kB)\n", atStart.rssKb,
+                afterWarmUp.rssKb, warmUp, atEnd.rssKb, maxRssKb);
+    std::printf("heap in use %lld B after the warm-up, %lld B at the end\n", afterWarmUp.heapBytes, atEnd.heapBytes);
+    std::printf(
+        "{\"event\":\"sim_rounds\",\"rounds\":%lld,\"games\":%lld,\"boxes\":%lld,"
+        "\"wall_s\":%.6f,\"cpu_s\":%.6f,\"rounds_per_s\":%.1f,\"rss_start_kb\":%ld,"
+        "\"rss_warm_kb\":%ld,\"rss_end_kb\":%ld,\"rss_max_kb\":%ld,\"heap_warm_b\":%lld,"
+        "\"heap_end_b\":%lld,\"warm_rounds\":%lld}\n",
+        played, games, boxes, wall, cpu, perSecond, atStart.rssKb, afterWarmUp.rssKb, atEnd.rssKb, maxRssKb,
+        afterWarmUp.heapBytes, atEnd.heapBytes, warmUp);
     return 0;
 }

@@ -71,8 +71,8 @@ bool WriteSvg(const QImage& square, const QString& path) {
     QTextStream out(&file);
     const int side = square.width();
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\"" << side
-        << "\" viewBox=\"0 0 " << side << ' ' << side << "\" shape-rendering=\"crispEdges\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\"" << side << "\" viewBox=\"0 0 "
+        << side << ' ' << side << "\" shape-rendering=\"crispEdges\">\n"
         << "<title>Tumblewick</title>\n";
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side;) {
@@ -108,7 +108,8 @@ int main(int argc, char* argv[]) {
     }
     bool ok = false;
     const int size = kind.toInt(&ok);
-    if (!ok || size < 1 || size > 1024) return Fail(QStringLiteral("the size is a whole number from 1 to 1024, not ") + kind);
+    if (!ok || size < 1 || size > 1024)
+        return Fail(QStringLiteral("the size is a whole number from 1 to 1024, not ") + kind);
     if (!Scaled(square, size).save(outPath, "PNG")) return Fail(QStringLiteral("cannot write ") + outPath);
     return 0;
 }

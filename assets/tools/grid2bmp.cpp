@@ -71,9 +71,7 @@ std::optional<int> Number(const std::string& token, int low, int high) {
     return value;
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 std::optional<Fault> ReadGrid(std::istream& in, Grid& grid) {
     std::array<int, 128> indexOf{};
@@ -100,8 +98,7 @@ std::optional<Fault> ReadGrid(std::istream& in, Grid& grid) {
             const auto w = Number(tokens[1], 1, kMaxSide);
             const auto h = Number(tokens[2], 1, kMaxSide);
             if (!w || !h)
-                return Fault{line, "width and height must be whole numbers from 1 to " +
-                                       std::to_string(kMaxSide)};
+                return Fault{line, "width and height must be whole numbers from 1 to " + std::to_string(kMaxSide)};
             grid.width = *w;
             grid.height = *h;
             sawSize = true;
@@ -140,15 +137,15 @@ std::optional<Fault> ReadGrid(std::istream& in, Grid& grid) {
     if (grid.depth == 0) return Fault{line, "no 'depth' line before the pixels"};
     if (grid.palette.empty()) return Fault{line, "no 'colour' lines before the pixels"};
     if (grid.depth == 8 && grid.palette.size() > 256)
-        return Fault{line, "an 8-bit picture has at most 256 colours, this one lists " +
-                               std::to_string(grid.palette.size())};
+        return Fault{line,
+                     "an 8-bit picture has at most 256 colours, this one lists " + std::to_string(grid.palette.size())};
 
     // The rows, exactly as many as the height, each exactly as wide as the width.
     grid.pixels.reserve(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
     for (int row = 0; row < grid.height; ++row) {
         if (!next())
             return Fault{line + 1, "the picture ends after " + std::to_string(row) + " of " +
-                                   std::to_string(grid.height) + " rows"};
+                                       std::to_string(grid.height) + " rows"};
         if (static_cast<int>(text.size()) != grid.width)
             return Fault{line, "row " + std::to_string(row) + " is " + std::to_string(text.size()) +
                                    " pixels wide, the picture is " + std::to_string(grid.width)};
@@ -156,14 +153,13 @@ std::optional<Fault> ReadGrid(std::istream& in, Grid& grid) {
             const auto c = static_cast<unsigned char>(text[column]);
             const int index = c < indexOf.size() ? indexOf[c] : -1;
             if (index < 0)
-                return Fault{line, "row " + std::to_string(row) + ", column " + std::to_string(column) +
-                                       ": '" + std::string(1, text[column]) + "' is not a palette letter"};
+                return Fault{line, "row " + std::to_string(row) + ", column " + std::to_string(column) + ": '" +
+                                       std::string(1, text[column]) + "' is not a palette letter"};
             grid.pixels.push_back(static_cast<std::uint8_t>(index));
         }
     }
     while (next())
-        if (!IsBlank(text))
-            return Fault{line, "more rows than the picture's height of " + std::to_string(grid.height)};
+        if (!IsBlank(text)) return Fault{line, "more rows than the picture's height of " + std::to_string(grid.height)};
     return std::nullopt;
 }
 
@@ -197,7 +193,7 @@ std::vector<std::uint8_t> EncodeBmp(const Grid& grid) {
     Put32(out, 40);
     Put32(out, static_cast<std::uint32_t>(grid.width));
     Put32(out, static_cast<std::uint32_t>(grid.height));  // positive: bottom-up
-    Put16(out, 1);                                          // planes
+    Put16(out, 1);                                        // planes
     Put16(out, static_cast<std::uint16_t>(grid.depth));
     Put32(out, 0);  // BI_RGB, uncompressed
     Put32(out, imageSize);

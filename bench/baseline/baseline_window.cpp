@@ -9,8 +9,7 @@ namespace bench {
 
 namespace {
 // The squares' columns, in pixels from the left.
-constexpr std::array<int, BaselineWindow::kSquares> kColumns = {8, 40, 72, 103, 135,
-                                                                167, 199, 231, 262, 294};
+constexpr std::array<int, BaselineWindow::kSquares> kColumns = {8, 40, 72, 103, 135, 167, 199, 231, 262, 294};
 }  // namespace
 
 BaselineWindow::BaselineWindow()
@@ -32,12 +31,10 @@ void BaselineWindow::Step() {
 void BaselineWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    for (int k = 0; k < kSquares; ++k)
-        painter.fillRect(kColumns[k], tops_[k], kSquareSide, kSquareSide, Qt::white);
+    for (int k = 0; k < kSquares; ++k) painter.fillRect(kColumns[k], tops_[k], kSquareSide, kSquareSide, Qt::white);
     painter.setPen(Qt::white);
     painter.setFont(font_);
-    painter.drawText(QRect(216, 16, 81, 17), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Lives  x  1"));
+    painter.drawText(QRect(216, 16, 81, 17), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Lives  x  1"));
 }
 
 }  // namespace bench

@@ -3,8 +3,8 @@
 
 #include <sys/resource.h>
 
-#include "proc_status.h"
 #include <time.h>
+#include "proc_status.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,6 @@ long long MonotonicNs() {
 
 double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
-
 ProbeOptions ParseProbeOptions(int argc, char** argv) {
     ProbeOptions options;
     for (int i = 1; i + 1 < argc; ++i)
@@ -51,8 +50,8 @@ ProbeApplication::Sample ProbeApplication::Take() {
     sample.wallMs = MonotonicMs();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // every thread of the process
-    sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    sample.cpuMs =
+        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return sample;
 }
 
@@ -79,8 +78,8 @@ void ProbeApplication::FirstFrame(QObject* window, double paintEndMs, long long 
     if (auto* widget = qobject_cast<QWidget*>(window)) windowId = widget->winId();
     // The platform Qt runs on, so the driver can tell what a run measured.
     const QByteArray platform = platformName().toLatin1();
-    std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu,\"platform\":\"%s\"}\n",
-                paintEndNs, windowId, platform.constData());
+    std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu,\"platform\":\"%s\"}\n", paintEndNs,
+                windowId, platform.constData());
     std::fflush(stdout);
     if (options_.playMs > 0) {
         QTimer::singleShot(static_cast<int>(options_.playMs), Qt::PreciseTimer, this, [this] {
@@ -94,8 +93,7 @@ namespace {
 
 void PrintNumbers(const std::vector<double>& values) {
     std::fputc('[', stdout);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        std::printf(i ? ",%.4f" : "%.4f", values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) std::printf(i ? ",%.4f" : "%.4f", values[i]);
     std::fputc(']', stdout);
 }
 
@@ -112,22 +110,21 @@ const char* KeyName(int key) {
 void ProbeApplication::FinishPlay() {
     if (!playEnd_) MarkPlayEnd();
     const Sample end = playEnd_.value_or(Take());
-    std::printf("{\"event\":\"done\",\"play_ms\":%.3f,\"cpu_ms\":%.3f,\"vmhwm_kb\":%ld,"
-                "\"vmrss_kb\":%ld,\"ticks\":{",
-                end.wallMs - playStart_.wallMs, end.cpuMs - playStart_.cpuMs, end.vmHwmKb,
-                end.vmRssKb);
+    std::printf(
+        "{\"event\":\"done\",\"play_ms\":%.3f,\"cpu_ms\":%.3f,\"vmhwm_kb\":%ld,"
+        "\"vmrss_kb\":%ld,\"ticks\":{",
+        end.wallMs - playStart_.wallMs, end.cpuMs - playStart_.cpuMs, end.vmHwmKb, end.vmRssKb);
     bool first = true;
     for (const auto& [name, log] : ticks_) {
-        std::printf("%s\"%s\":{\"skipped\":%d,\"late_ms\":", first ? "" : ",", name.c_str(),
-                    log.skipped);
+        std::printf("%s\"%s\":{\"skipped\":%d,\"late_ms\":", first ? "" : ",", name.c_str(), log.skipped);
         PrintNumbers(log.lateMs);
         std::fputc('}', stdout);
         first = false;
     }
     std::printf("},\"keys_seen\":%d,\"keys_unmoved\":%d,\"keys\":[", keysSeen_, keysUnmoved_);
     for (std::size_t i = 0; i < keys_.size(); ++i)
-        std::printf("%s{\"key\":\"%s\",\"paint_ms\":%.4f,\"flush_ms\":%.4f}", i ? "," : "",
-                    KeyName(keys_[i].key), keys_[i].paintMs, keys_[i].flushMs);
+        std::printf("%s{\"key\":\"%s\",\"paint_ms\":%.4f,\"flush_ms\":%.4f}", i ? "," : "", KeyName(keys_[i].key),
+                    keys_[i].paintMs, keys_[i].flushMs);
     std::printf("]}\n");
     std::fflush(stdout);
     std::_Exit(0);
@@ -153,8 +150,7 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
         return result;
     }
     case QEvent::Paint: {
-        if (!isWatchedWindow || !isWatchedWindow(receiver))
-            return QApplication::notify(receiver, event);
+        if (!isWatchedWindow || !isWatchedWindow(receiver)) return QApplication::notify(receiver, event);
         const bool result = QApplication::notify(receiver, event);
         const long long endNs = MonotonicNs();
         const double endMs = static_cast<double>(endNs) / 1e6;
@@ -187,8 +183,7 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
     case QEvent::Show:
         if (endAtFirstBox && firstFrameSeen_ && qobject_cast<QMessageBox*>(receiver)) FinishPlay();
         return QApplication::notify(receiver, event);
-    default:
-        return QApplication::notify(receiver, event);
+    default: return QApplication::notify(receiver, event);
     }
 }
 

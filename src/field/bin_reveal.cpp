@@ -6,9 +6,7 @@
 namespace tumblewick {
 
 void Form1::tmrShow_Timer() {
-    auto draw = [this] {
-        return host::RoundToInteger(host::Floor(static_cast<double>(host_.Rnd()) * 3.0 + 1.0));
-    };
+    auto draw = [this] { return host::RoundToInteger(host::Floor(static_cast<double>(host_.Rnd()) * 3.0 + 1.0)); };
     Integer BinLeft[4] = {};    // by bin: 1 the open bin, 2 and 3 the closed ones
     Integer DealtBins[3] = {};  // the bins dealt the first and the second place
 

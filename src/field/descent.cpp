@@ -35,8 +35,7 @@ void Form1::RoundWonPath() {
     m_.RoundLost = False;
     host_.UnloadField();
     const Integer next = static_cast<Integer>(m_.Level + 1);
-    const int answer =
-        host_.MsgBox("Level " + std::to_string(next) + ".  Ready?", host::kYesNo, "Tumblewick!");
+    const int answer = host_.MsgBox("Level " + std::to_string(next) + ".  Ready?", host::kYesNo, "Tumblewick!");
     if (answer != host::kAnswerYes) host_.End();
     host_.LoadField();  // the setup raises the level, or ends a beaten game
     host_.ShowField();

@@ -11,11 +11,11 @@ class Form1 {
 public:
     Form1(host::FormsHost& host, Module1& module1) : host_(host), m_(module1) {}
 
-    void Form_Load();                                  // round_setup.cpp
-    void tmrfall_Timer();                              // star_field.cpp
-    void RerollStars();                                // star_field.cpp
-    void tmrShow_Timer();                              // bin_reveal.cpp
-    void tmrEnd_Timer();                               // descent.cpp
+    void Form_Load();                                   // round_setup.cpp
+    void tmrfall_Timer();                               // star_field.cpp
+    void RerollStars();                                 // star_field.cpp
+    void tmrShow_Timer();                               // bin_reveal.cpp
+    void tmrEnd_Timer();                                // descent.cpp
     void Form_KeyDown(Integer KeyCode, Integer Shift);  // player_controls.cpp
     void Form_KeyPress(Integer KeyAscii);               // player_controls.cpp
 

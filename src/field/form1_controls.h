@@ -16,14 +16,14 @@ public:
     // handlers from the program afterwards.
     explicit Form1Controls(host::FormsHost& host);
 
-    host::Timer tmrEnd;    // the drop tick: after the reveal, moves the man down a step
-    host::Timer tmrShow;   // the reveal countdown: five seconds into a round, deals the bins
-    host::Timer tmrfall;   // the star tick: moves the stars until the drop begins
-    host::Image imgBarrel; // the man
-    host::Shape shpPause;  // the pause cover, over the whole field while paused
-    host::Label lblLives;  // "Lives  x  N", top right
-    host::Image imgTrash3, imgTrash2;  // the two closed bins
-    host::Image imgTrash1;             // the open bin, the one to land in
+    host::Timer tmrEnd;                           // the drop tick: after the reveal, moves the man down a step
+    host::Timer tmrShow;                          // the reveal countdown: five seconds into a round, deals the bins
+    host::Timer tmrfall;                          // the star tick: moves the stars until the drop begins
+    host::Image imgBarrel;                        // the man
+    host::Shape shpPause;                         // the pause cover, over the whole field while paused
+    host::Label lblLives;                         // "Lives  x  N", top right
+    host::Image imgTrash3, imgTrash2;             // the two closed bins
+    host::Image imgTrash1;                        // the open bin, the one to land in
     std::array<host::Shape, kStarCount> shpStar;  // the stars, one to a column, by index
 };
 

@@ -44,9 +44,12 @@ bool CheckRunLengths(const unsigned char* p, const unsigned char* end, const Bmp
             continue;
         }
         switch (code) {
-        case 0: x = 0; ++y; break;   // end of a row
-        case 1: return true;          // end of the picture
-        case 2:                       // a jump right and up
+        case 0:
+            x = 0;
+            ++y;
+            break;            // end of a row
+        case 1: return true;  // end of the picture
+        case 2:               // a jump right and up
             if (end - p < 2) return Fail(reason, "truncated: the run-length data ends early");
             x += p[0];
             y += p[1];
@@ -70,7 +73,8 @@ bool CheckRunLengths(const unsigned char* p, const unsigned char* end, const Bmp
 
 bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* out, std::string* reason) {
     if (size == 0) return Fail(reason, "empty file");
-    if (size < 2 || data[0] != 'B' || data[1] != 'M') return Fail(reason, "not a BMP picture" + OtherFormat(data, size));
+    if (size < 2 || data[0] != 'B' || data[1] != 'M')
+        return Fail(reason, "not a BMP picture" + OtherFormat(data, size));
     if (size < 18) return Fail(reason, "truncated: the file ends inside the header");
     const std::uint32_t infoSize = Le32(data + 14);
     if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
@@ -120,8 +124,8 @@ bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* out, std::s
     if (bits <= 8) {
         const std::int64_t most = std::int64_t(1) << bits;
         if (coloursUsed > most)
-            return Fail(reason, "bad BMP header (" + std::to_string(coloursUsed) + " colours at " + std::to_string(bits) +
-                                    " bits a pixel)");
+            return Fail(reason, "bad BMP header (" + std::to_string(coloursUsed) + " colours at " +
+                                    std::to_string(bits) + " bits a pixel)");
         const std::int64_t colours = coloursUsed ? coloursUsed : most;
         headerEnd += colours * (infoSize == 12 ? 3 : 4);
     }

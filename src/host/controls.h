@@ -18,7 +18,10 @@ class Twips {
 public:
     Twips() = default;
     explicit Twips(double v) : held_(HoldOnGrid(v)) {}
-    Twips& operator=(double v) { held_ = HoldOnGrid(v); return *this; }
+    Twips& operator=(double v) {
+        held_ = HoldOnGrid(v);
+        return *this;
+    }
     Twips& operator=(const Twips&) = default;
     operator Single() const { return held_; }
 private:
@@ -81,7 +84,10 @@ public:
     class EnabledProperty {
     public:
         explicit EnabledProperty(Timer& t) : t_(t) {}
-        EnabledProperty& operator=(bool on) { t_.SetEnabled(on); return *this; }
+        EnabledProperty& operator=(bool on) {
+            t_.SetEnabled(on);
+            return *this;
+        }
         EnabledProperty& operator=(const EnabledProperty& other) { return *this = bool(other); }
         operator bool() const { return t_.enabled_; }
     private:

@@ -6,9 +6,8 @@
 namespace host {
 
 Form::Form(const WindowDesign& d)
-    : Caption(d.caption), BackColor(d.backColor), BorderStyle(d.borderStyle),
-      MaxButton(d.maxButton), MinButton(d.minButton), KeyPreview(d.keyPreview),
-      Width(d.outerWidth), Height(d.outerHeight),
+    : Caption(d.caption), BackColor(d.backColor), BorderStyle(d.borderStyle), MaxButton(d.maxButton),
+      MinButton(d.minButton), KeyPreview(d.keyPreview), Width(d.outerWidth), Height(d.outerHeight),
       ScaleWidth(static_cast<Single>(d.scaleWidth)), ScaleHeight(static_cast<Single>(d.scaleHeight)) {}
 
 template <class Control>

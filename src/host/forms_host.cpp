@@ -69,8 +69,7 @@ Picture FormsHost::DesignPicture(std::string_view name) {
     std::string error;
     Picture picture = backend_.LoadDesignPicture(name, &error);
     if (picture.IsEmpty())
-        Warn("the program was built without its picture " + std::string(name) +
-             (error.empty() ? "" : ": " + error));
+        Warn("the program was built without its picture " + std::string(name) + (error.empty() ? "" : ": " + error));
     return picture;
 }
 
@@ -117,9 +116,7 @@ void FormsHost::Start(ProgramDescription program) {
     });
 }
 
-double FormsHost::PlayNowMs() const {
-    return backend_.MonotonicMs() - boxWaitMs_;
-}
+double FormsHost::PlayNowMs() const { return backend_.MonotonicMs() - boxWaitMs_; }
 
 namespace {
 

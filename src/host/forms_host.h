@@ -82,7 +82,8 @@ public:
 
 private:
     struct ProgramEnd {};
-    template <class Handler> void Dispatch(Handler&& handler);
+    template <class Handler>
+    void Dispatch(Handler&& handler);
     void Finish(int exitStatus);
     void Warn(const std::string& what);
 
@@ -90,7 +91,7 @@ private:
     ProgramDescription program_;
     std::unique_ptr<Form> field_;
     std::vector<std::unique_ptr<Form>> retired_;  // unloaded by the running handler
-    double boxWaitMs_ = 0;  // time spent while message boxes waited
+    double boxWaitMs_ = 0;                        // time spent while message boxes waited
     bool busy_ = false;
     bool closeRequested_ = false;
     bool ended_ = false;

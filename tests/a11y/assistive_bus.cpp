@@ -46,9 +46,12 @@ QStringList AssistiveBus::MissingTools() {
     if (!x11test::OnPath(QStringLiteral("dbus-daemon"))) missing << QStringLiteral("dbus-daemon (dbus)");
     if (!QFileInfo(kBusLauncher).isExecutable()) missing << QStringLiteral("at-spi-bus-launcher (at-spi2-core)");
     const x11test::ToolResult bindings = x11test::RunTool(
-        kPython, {QStringLiteral("-c"), QStringLiteral("import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi")},
+        kPython,
+        {QStringLiteral("-c"),
+         QStringLiteral("import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi")},
         QProcessEnvironment::systemEnvironment(), 20000);
-    if (!bindings.ok()) missing << QStringLiteral("the AT-SPI bindings for %1 (python3-gi, gir1.2-atspi-2.0)").arg(kPython);
+    if (!bindings.ok())
+        missing << QStringLiteral("the AT-SPI bindings for %1 (python3-gi, gir1.2-atspi-2.0)").arg(kPython);
     return missing;
 }
 
@@ -85,7 +88,8 @@ bool AssistiveBus::Start(const x11test::XSession& session, QString* error) {
 }
 
 QStringList AssistiveBus::ClientEnv() const {
-    return {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address_, QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
+    return {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address_,
+            QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
 }
 
 std::optional<Tree> AssistiveBus::Read(qint64 pid, QString* error) const {

@@ -88,9 +88,13 @@ private slots:
         QVERIFY2(box, qPrintable(error));
         QString question = QStringLiteral("You lost.  Play again?");
         if (box->title == QStringLiteral("Tumblewick")) {
-            QVERIFY2(ReadUntil(game, [&](const Tree& t) {
-                         return ShowsBox(t, QStringLiteral("Tumblewick"), QStringLiteral("Congatulations!  You win!"), {QStringLiteral("OK")});
-                     }, &tree, &error),
+            QVERIFY2(ReadUntil(
+                         game,
+                         [&](const Tree& t) {
+                             return ShowsBox(t, QStringLiteral("Tumblewick"),
+                                             QStringLiteral("Congatulations!  You win!"), {QStringLiteral("OK")});
+                         },
+                         &tree, &error),
                      qPrintable(QStringLiteral("the round-won box did not read right:\n") + tree.describe()));
             QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
             const quint64 won = box->id;
@@ -101,10 +105,12 @@ private slots:
         const bool questionRead = ReadUntil(
             game,
             [&](const Tree& t) {
-                return ShowsBox(t, QStringLiteral("Tumblewick!"), question, {QStringLiteral("Yes"), QStringLiteral("No")});
+                return ShowsBox(t, QStringLiteral("Tumblewick!"), question,
+                                {QStringLiteral("Yes"), QStringLiteral("No")});
             },
             &tree, &error);
-        QVERIFY2(questionRead, qPrintable(QStringLiteral("no box \"%1\" offering Yes and No in:\n").arg(question) + tree.describe()));
+        QVERIFY2(questionRead,
+                 qPrintable(QStringLiteral("no box \"%1\" offering Yes and No in:\n").arg(question) + tree.describe()));
     }
 };
 

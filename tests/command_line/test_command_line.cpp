@@ -20,7 +20,7 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("firstLine");  // of what it prints, when it answers
         const QString version = QStringLiteral("tumblewick ") + QString::fromUtf8(tumblewick::project::kVersion.data(),
-                                                                                 tumblewick::project::kVersion.size());
+                                                                                  tumblewick::project::kVersion.size());
         const QString usage = QStringLiteral("Usage: tumblewick [--help | --version]");
         QTest::newRow("nothing") << QStringList{} << false << QString();
         QTest::newRow("--version") << QStringList{"--version"} << true << version;
@@ -40,7 +40,8 @@ private slots:
         std::vector<const char*> argv;
         for (const QByteArray& b : bytes) argv.push_back(b.constData());
         std::ostringstream out;
-        const std::optional<int> status = host::AnswerCommandLine(tumblewick::Identity(), int(argv.size()), argv.data(), out);
+        const std::optional<int> status =
+            host::AnswerCommandLine(tumblewick::Identity(), int(argv.size()), argv.data(), out);
         QCOMPARE(status.has_value(), answered);
         const QString printed = QString::fromStdString(out.str());
         if (!answered) {
@@ -60,8 +61,9 @@ private slots:
         QCOMPARE(host::AnswerCommandLine(tumblewick::Identity(), 2, argv, out), std::optional<int>(0));
         const QStringList lines = QString::fromStdString(out.str()).split(QLatin1Char('\n'));
         QVERIFY2(lines.size() > 3, qPrintable(lines.join('\n')));
-        QCOMPARE(lines[2], QString::fromUtf8(tumblewick::project::kDescription.data(),
-                                             tumblewick::project::kDescription.size()) + QLatin1Char('.'));
+        QCOMPARE(lines[2],
+                 QString::fromUtf8(tumblewick::project::kDescription.data(), tumblewick::project::kDescription.size()) +
+                     QLatin1Char('.'));
         QVERIFY2(!tumblewick::project::kDescription.empty(), "project() has no DESCRIPTION");
         QVERIFY2(out.str().find("tumblewick takes no options of its own") != std::string::npos, out.str().c_str());
         QVERIFY2(lines[lines.size() - 2].startsWith(QStringLiteral("  --version")), qPrintable(lines.join('\n')));

@@ -32,7 +32,12 @@ class BoxesTest : public QObject {
                 green += isGreen;
                 red += isRed;
                 if ((isGreen || isRed) && first.isEmpty())
-                    first = QStringLiteral(" first (%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
+                    first = QStringLiteral(" first (%1,%2,%3) at (%4,%5)")
+                                .arg(qRed(c))
+                                .arg(qGreen(c))
+                                .arg(qBlue(c))
+                                .arg(x)
+                                .arg(y);
             }
         if (green + red == 0) return {};
         return QStringLiteral("%1 green and %2 red pixels;").arg(green).arg(red) + first;
@@ -106,9 +111,12 @@ private slots:
         field = WaitForField(*desk_, 10000, &error);
         QVERIFY2(field, qPrintable(QStringLiteral("no next round after Yes: ") + error));
         FieldShot next;
-        QVERIFY2(WaitForShot(*desk_, *field,
-                             [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr); },
-                             5000, &next, &error),
+        QVERIFY2(WaitForShot(
+                     *desk_, *field,
+                     [&](const FieldShot& s) {
+                         return x11test::ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr);
+                     },
+                     5000, &next, &error),
                  qPrintable(QStringLiteral("the next round did not start: ") + error));
     }
 };

@@ -36,12 +36,15 @@ private slots:
 
     void lostRoundGoesOn_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("garbled");        // there, but not a picture
+        QTest::addColumn<bool>("garbled");         // there, but not a picture
         QTest::addColumn<QString>("sunkPicture");  // what he shows sunk into the bin
         QTest::addColumn<QString>("nextPicture");  // what he shows in the next round
-        QTest::newRow("dancing.bmp missing") << "dancing.bmp" << false << "dancing2" << "man";
-        QTest::newRow("dancing.bmp garbled") << "dancing.bmp" << true << "dancing2" << "man";
-        QTest::newRow("dancing2.bmp missing") << "dancing2.bmp" << false << "man" << "dancing";
+        QTest::newRow("dancing.bmp missing") << "dancing.bmp" << false << "dancing2"
+                                             << "man";
+        QTest::newRow("dancing.bmp garbled") << "dancing.bmp" << true << "dancing2"
+                                             << "man";
+        QTest::newRow("dancing2.bmp missing") << "dancing2.bmp" << false << "man"
+                                              << "dancing";
     }
 
     void lostRoundGoesOn() {
@@ -74,7 +77,8 @@ private slots:
         RoundOnDesk r;
         QVERIFY2(LoseRound(*desk_, pictures_, &field, &r, &error), qPrintable(error));
         QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
-        QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") + SaveForLater(r.shotWithBox.field, desk_->Name() + QStringLiteral("-missing-sunk"))));
+        QVERIFY2(r.man, qPrintable(QStringLiteral("no man under the box; see ") +
+                                   SaveForLater(r.shotWithBox.field, desk_->Name() + QStringLiteral("-missing-sunk"))));
         QCOMPARE(r.man->picture, sunkPicture);
         QCOMPARE(r.man->box.topLeft(), QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop));
 
@@ -82,21 +86,26 @@ private slots:
         DeskWindow next;
         QVERIFY2(GoOnToNextRound(*desk_, r.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
-        QVERIFY2(WaitForShot(*desk_, next, [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, nextPicture, &error); },
-                             5000, &fresh, nullptr),
-                 qPrintable(error + QStringLiteral("; see ") + SaveForLater(fresh.field, desk_->Name() + QStringLiteral("-missing-next"))));
+        QVERIFY2(WaitForShot(
+                     *desk_, next,
+                     [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, nextPicture, &error); }, 5000,
+                     &fresh, nullptr),
+                 qPrintable(error + QStringLiteral("; see ") +
+                            SaveForLater(fresh.field, desk_->Name() + QStringLiteral("-missing-next"))));
 
         // One line on stderr, naming the file.
         QStringList lines;
         WaitFor([&] { return !(lines = Lines(desk_->Stderr())).isEmpty(); }, 3000);
         // The game writes before it shows the next round: all there is, is there.
         lines = Lines(desk_->Stderr());
-        QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) + lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr has %1 lines:\n").arg(lines.size()) +
+                                               lines.join(QLatin1Char('\n'))));
         const QString prefix = QStringLiteral("tumblewick: cannot read picture ");
         QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
         const QString named = lines[0].mid(prefix.size()).section(QStringLiteral(": "), 0, 0);
         QCOMPARE(named, looked);
-        QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2, qPrintable(QStringLiteral("no reason given: ") + lines[0]));
+        QVERIFY2(lines[0].size() > prefix.size() + named.size() + 2,
+                 qPrintable(QStringLiteral("no reason given: ") + lines[0]));
         qInfo("%s", qPrintable(lines[0]));
     }
 };

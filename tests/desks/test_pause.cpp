@@ -39,10 +39,12 @@ private slots:
         // seconds to the bins to run on through the pause, they would come
         // well before five seconds after it.
         FieldShot playing;
-        QVERIFY2(harness::WaitForShot(*desk_, g.field,
-                             [&](const FieldShot& s) { return clock.elapsed() - g.shownAtMs >= 2000 && s.field != g.first.field; },
-                             6000, &playing, &error),
-                 qPrintable(QStringLiteral("the sky stood still: ") + error));
+        QVERIFY2(
+            harness::WaitForShot(
+                *desk_, g.field,
+                [&](const FieldShot& s) { return clock.elapsed() - g.shownAtMs >= 2000 && s.field != g.first.field; },
+                6000, &playing, &error),
+            qPrintable(QStringLiteral("the sky stood still: ") + error));
         QVERIFY2(ReadBins(playing.field, pictures_, {manBox}).NoneOut(), "bins before the pause");
 
         QVERIFY2(desk_->PressKeys(g.field, {QStringLiteral("p")}, &error), qPrintable(error));
@@ -54,7 +56,8 @@ private slots:
         QVERIFY2(WaitFor([&] { return harness::BoxDrawn(*desk_, *box, &error); }, 3000), qPrintable(error));
         QVERIFY2(WaitFor([&] { return desk_->HasKeyboard(*box); }, 3000), "the pause box did not get the keyboard");
         // The box stands over the field, not beside it.
-        QVERIFY2(with.field->inner.intersects(box->inner), qPrintable(box->describe() + QStringLiteral(" beside ") + with.field->describe()));
+        QVERIFY2(with.field->inner.intersects(box->inner),
+                 qPrintable(box->describe() + QStringLiteral(" beside ") + with.field->describe()));
 
         // The cover: a light pink line round the field's edges, black inside,
         // the man in front of it; no stars, no label, no bins.
@@ -68,23 +71,28 @@ private slots:
             },
             3000, 10);
         const QString saved = SaveForLater(paused.field, desk_->Name() + QStringLiteral("-paused"));
-        QVERIFY2(covered, qPrintable(QStringLiteral("not the pause cover: ") + faults + QStringLiteral(" - see ") + saved));
+        QVERIFY2(covered,
+                 qPrintable(QStringLiteral("not the pause cover: ") + faults + QStringLiteral(" - see ") + saved));
         int compared = 0;
         QCOMPARE(Mismatches(paused.field, pictures_.man, manBox.topLeft(), paused.covered, 1, &compared), 0);
         QVERIFY2(compared * 2 >= manBox.width() * manBox.height(), "the box hides the man");
         int edges = 0;
         for (int y = 0; y < L::kHeight; ++y)
             for (int x = 0; x < L::kWidth; ++x)
-                edges += (x == 0 || y == 0 || x == L::kWidth - 1 || y == L::kHeight - 1) && !Inside(paused.covered, x, y);
+                edges +=
+                    (x == 0 || y == 0 || x == L::kWidth - 1 || y == L::kHeight - 1) && !Inside(paused.covered, x, y);
         QVERIFY2(edges >= 2 * (L::kWidth + L::kHeight) * 8 / 10, "the box hides too much of the outline to judge it");
 
         // While the box waits, nothing moves.
         FieldShot still;
-        const bool changed = harness::WaitForShot(*desk_, *with.field, [&](const FieldShot& s) {
-            FieldShot masked = s;
-            masked.covered = paused.covered;
-            return !x11test::PauseCoverFaults(masked, manBox).isEmpty();
-        }, 500, &still, nullptr);
+        const bool changed = harness::WaitForShot(
+            *desk_, *with.field,
+            [&](const FieldShot& s) {
+                FieldShot masked = s;
+                masked.covered = paused.covered;
+                return !x11test::PauseCoverFaults(masked, manBox).isEmpty();
+            },
+            500, &still, nullptr);
         QVERIFY2(!changed, qPrintable(QStringLiteral("the field changed while the pause box waited; see ") +
                                       SaveForLater(still.field, desk_->Name() + QStringLiteral("-paused-changed"))));
 
@@ -99,9 +107,11 @@ private slots:
             return PinkPixels(s.field) == 0 && sky.problems.isEmpty() && sky.Seen() >= 6;
         };
         QVERIFY2(harness::WaitForShot(*desk_, *field, clear, 3000, &first, &error),
-                 qPrintable(QStringLiteral("the cover stayed: ") + error + QStringLiteral(" - see ") + SaveForLater(first.field, desk_->Name() + QStringLiteral("-after-ok"))));
-        QVERIFY2(harness::WaitForShot(*desk_, *field, [&](const FieldShot& s) { return clear(s) && s.field != first.field; }, 3000,
-                             &second, &error),
+                 qPrintable(QStringLiteral("the cover stayed: ") + error + QStringLiteral(" - see ") +
+                            SaveForLater(first.field, desk_->Name() + QStringLiteral("-after-ok"))));
+        QVERIFY2(harness::WaitForShot(
+                     *desk_, *field, [&](const FieldShot& s) { return clear(s) && s.field != first.field; }, 3000,
+                     &second, &error),
                  qPrintable(QStringLiteral("the stars stood still after OK: ") + error));
         QVERIFY2(clock.elapsed() - okAt < 4000, "too slow to see the sky before the bins");
         QVERIFY2(ManAtStart(second, pictures_, QStringLiteral("man"), &error), qPrintable(error));
@@ -113,19 +123,22 @@ private slots:
         // The bins come five seconds after OK, not before.
         FieldShot reveal;
         Bins bins;
-        QVERIFY2(harness::WaitForShot(*desk_, *field,
-                             [&](const FieldShot& s) {
-                                 const auto man = FindMan(s.field, pictures_);
-                                 QList<QRect> skip;
-                                 if (man) skip << man->box;
-                                 bins = ReadBins(s.field, pictures_, skip);
-                                 return bins.Dealt();
-                             },
-                             12000, &reveal, &error),
+        QVERIFY2(harness::WaitForShot(
+                     *desk_, *field,
+                     [&](const FieldShot& s) {
+                         const auto man = FindMan(s.field, pictures_);
+                         QList<QRect> skip;
+                         if (man) skip << man->box;
+                         bins = ReadBins(s.field, pictures_, skip);
+                         return bins.Dealt();
+                     },
+                     12000, &reveal, &error),
                  qPrintable(QStringLiteral("no bins after the pause: ") + bins.describe()));
         const qint64 afterOk = clock.elapsed() - okAt;
-        qInfo("the bins came %lld ms after OK, the open one in the %s lane", afterOk, qPrintable(L::LaneName(bins.OpenLane())));
-        QVERIFY2(afterOk >= 4500 && afterOk <= 7000, qPrintable(QStringLiteral("the bins came %1 ms after OK").arg(afterOk)));
+        qInfo("the bins came %lld ms after OK, the open one in the %s lane", afterOk,
+              qPrintable(L::LaneName(bins.OpenLane())));
+        QVERIFY2(afterOk >= 4500 && afterOk <= 7000,
+                 qPrintable(QStringLiteral("the bins came %1 ms after OK").arg(afterOk)));
     }
 };
 

@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("right") << QStringList{"Right"} << QList<int>{2};
         QTest::newRow("no further left") << QStringList{"Left", "Left", "Left", "Right"} << QList<int>{0, 0, 0, 1};
         QTest::newRow("no further right") << QStringList{"Right", "Right", "Left"} << QList<int>{2, 2, 1};
-        QTest::newRow("across and back") << QStringList{"Left", "Right", "Right", "Left", "Left"} << QList<int>{0, 1, 2, 1, 0};
+        QTest::newRow("across and back") << QStringList{"Left", "Right", "Right", "Left", "Left"}
+                                         << QList<int>{0, 1, 2, 1, 0};
     }
 
     void laneByLane() {
@@ -54,8 +55,12 @@ private slots:
                 4000, &shot, &error);
             const QString saved = x11test::SaveForLater(
                 shot.field, QStringLiteral("%1-steering-%2-%3").arg(desk_->Name(), QTest::currentDataTag()).arg(i));
-            QVERIFY2(there, qPrintable(QStringLiteral("after key %1 (%2) the man is at x=%3, not in the %4 lane; see %5")
-                                           .arg(i + 1).arg(keys[i]).arg(man ? man->box.x() : -1).arg(L::LaneName(lane), saved)));
+            QVERIFY2(there,
+                     qPrintable(QStringLiteral("after key %1 (%2) the man is at x=%3, not in the %4 lane; see %5")
+                                    .arg(i + 1)
+                                    .arg(keys[i])
+                                    .arg(man ? man->box.x() : -1)
+                                    .arg(L::LaneName(lane), saved)));
             // Sideways only: still at the top, still himself, and he stays there.
             QCOMPARE(man->picture, QStringLiteral("man"));
             QCOMPARE(man->box.y(), L::kManTop);

@@ -87,7 +87,9 @@ class WaysOutTest : public QObject {
     void ClosingTheFieldUnderTheBoxAfterALanding(const StartedOnDesk& g) {
         QString error;
         RoundOnDesk r;
-        QVERIFY2(PlayRound(*desk_, pictures_, g.field, [](int) { return int(L::kMiddleLane); }, &r, &error), qPrintable(error));
+        QVERIFY2(PlayRound(
+                     *desk_, pictures_, g.field, [](int) { return int(L::kMiddleLane); }, &r, &error),
+                 qPrintable(error));
         CloseTheFieldUnderTheBox();
     }
 

@@ -7,8 +7,8 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
-#include "harness/window_managers.h"
 #include "harness/fixture.h"
+#include "harness/window_managers.h"
 
 using namespace x11test;
 namespace L = x11test::layout;
@@ -60,18 +60,21 @@ class DesktopWindowsTest : public QObject {
         // later: the field is read where it has come to rest.
         QRect last = field->inner;
         int still = 0;
-        WaitFor([&] {
-            const auto now = session.Describe(field->id);
-            if (!now) return false;
-            still = now->inner == last && now->frame == field->frame ? still + 1 : 0;
-            last = now->inner;
-            *field = *now;
-            return still >= 3;
-        }, 3000, 100);
+        WaitFor(
+            [&] {
+                const auto now = session.Describe(field->id);
+                if (!now) return false;
+                still = now->inner == last && now->frame == field->frame ? still + 1 : 0;
+                last = now->inner;
+                *field = *now;
+                return still >= 3;
+            },
+            3000, 100);
         g->field = *field;
         const bool atStart = WaitForShot(
-            session, *field, [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), nullptr); },
-            10000, &g->first, error);
+            session, *field,
+            [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), nullptr); }, 10000,
+            &g->first, error);
         if (atStart) return true;
         *error += QStringLiteral(" - see ") + SaveForLater(session.Screenshot(), desk + QStringLiteral("-no-field"));
         return false;
@@ -110,16 +113,20 @@ class DesktopWindowsTest : public QObject {
         return false;
     }
 
-    static bool Offers(const WindowInfo& w, const char* action) { return w.allowedActions.contains(QLatin1String(action)); }
+    static bool Offers(const WindowInfo& w, const char* action) {
+        return w.allowedActions.contains(QLatin1String(action));
+    }
 
     static void ExpectEnded(XSession& session, Game& game, const QString& way) {
-        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game still runs after ") + way + QStringLiteral(", ") +
-                                                     QString::number(session.VisibleWindowsOf(game.Pid()).size()) +
-                                                     QStringLiteral(" windows of it up; it said: ") +
-                                                     QString::fromLocal8Bit(game.Stderr().left(500))));
+        QVERIFY2(game.WaitForExit(10000),
+                 qPrintable(QStringLiteral("the game still runs after ") + way + QStringLiteral(", ") +
+                            QString::number(session.VisibleWindowsOf(game.Pid()).size()) +
+                            QStringLiteral(" windows of it up; it said: ") +
+                            QString::fromLocal8Bit(game.Stderr().left(500))));
         QVERIFY2(!game.Crashed(), "the game crashed on its way out");
         QCOMPARE(game.ExitCode(), 0);
-        QVERIFY2(session.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(), "a window of the game is left on the screen");
+        QVERIFY2(session.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(),
+                 "a window of the game is left on the screen");
     }
 
 private slots:
@@ -147,13 +154,16 @@ private slots:
         QVERIFY2(field.frame.top() > 0, qPrintable(desk + QStringLiteral(" drew no frame: ") + field.describe()));
         QVERIFY2(Offers(field, "CLOSE"), qPrintable(field.xprop));
         for (const char* never : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
-            QVERIFY2(!Offers(field, never), qPrintable(QStringLiteral("%1 offered: %2").arg(QLatin1String(never), field.xprop)));
+            QVERIFY2(!Offers(field, never),
+                     qPrintable(QStringLiteral("%1 offered: %2").arg(QLatin1String(never), field.xprop)));
         QEXPECT_FAIL("kwin_x11", kKwinMinimises, Continue);
         QVERIFY2(!Offers(field, "MINIMIZE"), qPrintable(field.xprop));
 
         // Another program's resize is put back.
-        QVERIFY2(session->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(field.id),
-                                                          QStringLiteral("420"), QStringLiteral("600")}).ok(),
+        QVERIFY2(session
+                     ->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(field.id),
+                                                       QStringLiteral("420"), QStringLiteral("600")})
+                     .ok(),
                  "xdotool windowsize failed");
         QTest::qWait(1500);
         auto now = session->Describe(field.id);
@@ -163,15 +173,19 @@ private slots:
         // Full screen asked for (xfwm4 offers it in every window's menu):
         // the window stays as it was, its size and its place.
         const QRect before = now->outer();
-        QVERIFY2(Request(*session, field.id, {QStringLiteral("add"), QStringLiteral("FULLSCREEN")}, &error), qPrintable(error));
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("add"), QStringLiteral("FULLSCREEN")}, &error),
+                 qPrintable(error));
         QTest::qWait(1500);
         now = session->Describe(field.id);
         QVERIFY(now);
         QCOMPARE(now->inner.size(), QSize(L::kWidth, L::kHeight));
-        QVERIFY2((now->outer().topLeft() - before.topLeft()).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("moved by the full screen request from %1,%2 to: ")
-                                .arg(before.x()).arg(before.y()) + now->describe()));
-        QVERIFY2(Request(*session, field.id, {QStringLiteral("remove"), QStringLiteral("FULLSCREEN")}, &error), qPrintable(error));
+        QVERIFY2(
+            (now->outer().topLeft() - before.topLeft()).manhattanLength() <= 2,
+            qPrintable(
+                QStringLiteral("moved by the full screen request from %1,%2 to: ").arg(before.x()).arg(before.y()) +
+                now->describe()));
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("remove"), QStringLiteral("FULLSCREEN")}, &error),
+                 qPrintable(error));
         QTest::qWait(800);
         now = session->Describe(field.id);
         QVERIFY(now);
@@ -197,7 +211,8 @@ private slots:
 
         // And out, as the frame's close button asks, once the field has the
         // keyboard back as a person would see it.
-        QVERIFY2(WaitFor([&] { return session->ActiveWindow() == field.id; }, 3000), "the field did not get the keyboard back");
+        QVERIFY2(WaitFor([&] { return session->ActiveWindow() == field.id; }, 3000),
+                 "the field did not get the keyboard back");
         QTest::qWait(500);
         QVERIFY2(Request(*session, field.id, {QStringLiteral("close")}, &error), qPrintable(error));
         ExpectEnded(*session, game, QStringLiteral("the window manager's close"));
@@ -210,8 +225,10 @@ private slots:
         QTest::addColumn<QString>("desk");
         QTest::addColumn<QString>("way");
         for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers()) {
-            QTest::newRow(qPrintable(desk.name + QStringLiteral(": closed while paused"))) << desk.name << QStringLiteral("paused");
-            QTest::newRow(qPrintable(desk.name + QStringLiteral(": No after a loss"))) << desk.name << QStringLiteral("no");
+            QTest::newRow(qPrintable(desk.name + QStringLiteral(": closed while paused")))
+                << desk.name << QStringLiteral("paused");
+            QTest::newRow(qPrintable(desk.name + QStringLiteral(": No after a loss")))
+                << desk.name << QStringLiteral("no");
         }
     }
     void waysOut() {
@@ -228,7 +245,8 @@ private slots:
             const auto box = game.WaitForBox(5000, &error);
             QVERIFY2(box, qPrintable(error));
             // As a person sees it: the box up and holding the keyboard.
-            QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
+            QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
+                     "the pause box did not get the keyboard");
             QVERIFY2(CloseWhileBoxWaits(*session, desk, g.field.id, &error), qPrintable(error));
         } else {
             RoundReport r;
@@ -239,7 +257,8 @@ private slots:
             QVERIFY2(game.Answer(r.box, QStringLiteral("n"), &error), qPrintable(error));
             for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
                 const Game::Windows left = game.Look();
-                if (!left.boxes.isEmpty()) QVERIFY2(game.Answer(left.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+                if (!left.boxes.isEmpty())
+                    QVERIFY2(game.Answer(left.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
             }
         }
         ExpectEnded(*session, game, way);

@@ -19,7 +19,8 @@ class DestroyedWindowsTest : public QObject {
     Pictures pictures_;
 
     bool Destroy(quint64 window, QString* error) {
-        const ToolResult r = session_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(window)});
+        const ToolResult r =
+            session_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(window)});
         if (!r.ok() && error) *error = QStringLiteral("xdotool windowclose: ") + r.describe();
         return r.ok();
     }
@@ -35,12 +36,13 @@ class DestroyedWindowsTest : public QObject {
     }
 
     void ExpectEndedCleanly(Game& game, const QString& way) {
-        QVERIFY2(game.WaitForExit(10000), qPrintable(QStringLiteral("the game is still running after ") + way + ": " +
-                                                     QString::number(session_.VisibleWindowsOf(game.Pid()).size()) +
-                                                     " windows of it up"));
+        QVERIFY2(game.WaitForExit(10000),
+                 qPrintable(QStringLiteral("the game is still running after ") + way + ": " +
+                            QString::number(session_.VisibleWindowsOf(game.Pid()).size()) + " windows of it up"));
         QVERIFY2(!game.Crashed(), "the game crashed on its way out");
         QCOMPARE(game.ExitCode(), 0);
-        QVERIFY2(session_.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(), "a window of the game is left on the screen");
+        QVERIFY2(session_.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(),
+                 "a window of the game is left on the screen");
         const QByteArray err = game.Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
@@ -78,14 +80,24 @@ private slots:
         // As after OK: the field is the player's again, and the bins come
         // five seconds on, the man lands and the next box asks.
         QVERIFY2(game.WaitForField(5000, &error), qPrintable(QStringLiteral("the field is not back: ") + error));
-        const auto next = game.WaitForBox(15000, &error, paused->id);
+        auto next = game.WaitForBox(15000, &error, paused->id);
         QVERIFY2(next, qPrintable(QStringLiteral("the field stood still after its pause box went: ") + error));
         QVERIFY2(game.Running(), "the game ended");
+        // He falls in the middle lane, where the open bin may be: a win is
+        // told first, with OK, and the question comes after it.
+        if (next->title == QStringLiteral("Tumblewick")) {
+            const quint64 told = next->id;
+            QVERIFY2(game.Answer(*next, QStringLiteral("Return"), &error), qPrintable(error));
+            next = game.WaitForBox(5000, &error, told);
+            QVERIFY2(next, qPrintable(QStringLiteral("no question after the win: ") + error));
+        }
+        QCOMPARE(next->title, QStringLiteral("Tumblewick!"));
         QVERIFY2(game.Answer(*next, QStringLiteral("n"), &error), qPrintable(error));
         // The last word on lives, if any, and out.
         for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
             const Game::Windows now = game.Look();
-            if (!now.boxes.isEmpty()) QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+            if (!now.boxes.isEmpty())
+                QVERIFY2(game.Answer(now.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
         }
         ExpectEndedCleanly(game, QStringLiteral("No after the pause box was destroyed"));
     }

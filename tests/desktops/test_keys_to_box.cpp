@@ -7,8 +7,8 @@
 // whatever has the focus.
 #include <QtTest>
 
-#include "harness/window_managers.h"
 #include "harness/fixture.h"
+#include "harness/window_managers.h"
 
 using namespace x11test;
 
@@ -41,11 +41,13 @@ private slots:
         QVERIFY2(session->PressKeys(field->id, {QStringLiteral("p")}, &error), qPrintable(error));
         const auto box = game.WaitForBox(5000, &error);
         QVERIFY2(box, qPrintable(error));
-        QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000), "the pause box did not get the keyboard");
+        QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
+                 "the pause box did not get the keyboard");
 
         // The field takes the keyboard from the box.
-        const ToolResult focus = session->Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                                                          QString::number(field->id)});
+        const ToolResult focus =
+            session->Run(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(field->id)});
         QVERIFY2(focus.ok(), qPrintable(focus.describe()));
         QTest::qWait(500);
         const ToolResult typed = session->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});

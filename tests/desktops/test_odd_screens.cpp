@@ -29,14 +29,15 @@ private slots:
         // on stdout which display it took.
         QProcess xvfb;
         xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("640x480x8"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("640x480x8"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY2(xvfb.waitForStarted(5000), "Xvfb did not start");
         QVERIFY2(WaitFor([&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; }, 10000),
                  "Xvfb gave no display number");
         const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QVERIFY2(display.size() > 1, qPrintable(QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(xvfb.readAllStandardError())));
+        QVERIFY2(display.size() > 1,
+                 qPrintable(QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(xvfb.readAllStandardError())));
 
         QTemporaryDir run;
         QFile::setPermissions(run.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

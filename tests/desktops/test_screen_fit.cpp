@@ -20,8 +20,8 @@ private slots:
         QTest::newRow("320x240: both off") << QPoint(1, -130) << QRect(0, 0, 320, 240) << QPoint(1, 0);
         QTest::newRow("narrower than the window") << QPoint(-40, 10) << QRect(0, 0, 240, 800) << QPoint(0, 10);
         QTest::newRow("800x480") << QPoint(241, -10) << QRect(0, 0, 800, 480) << QPoint(241, 0);
-        QTest::newRow("a screen right of and below another") << QPoint(1280, 900) << QRect(1280, 1000, 800, 480)
-                                                           << QPoint(1280, 1000);
+        QTest::newRow("a screen right of and below another")
+            << QPoint(1280, 900) << QRect(1280, 1000, 800, 480) << QPoint(1280, 1000);
     }
     void keptOnScreen() {
         QFETCH(QPoint, wanted);
@@ -49,7 +49,8 @@ private slots:
 
     void tooSmallLineNamesBothSizes() {
         const QString line = TooSmallLine(QSize(318, 500), QRect(0, 0, 800, 480));
-        QVERIFY2(line.contains(QStringLiteral("800x480")) && line.contains(QStringLiteral("318x500")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("800x480")) && line.contains(QStringLiteral("318x500")),
+                 qPrintable(line));
         QVERIFY(!line.contains(QLatin1Char('\n')));
     }
 

@@ -32,7 +32,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray bytes = QFile::encodeName(path_);
-        std::memcpy(address.sun_path, bytes.constData(), std::min<std::size_t>(bytes.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, bytes.constData(),
+                    std::min<std::size_t>(bytes.size(), sizeof address.sun_path - 1));
         ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
               (!listening || ::listen(fd_, 8) == 0);
         if (!listening && fd_ >= 0) {
@@ -147,7 +148,8 @@ private slots:
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("it took %1 ms").arg(clock.elapsed())));
         QCOMPARE(r.exitCode, 1);
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
-        QVERIFY2(lines.size() == 1 && lines.first().startsWith("tumblewick: cannot open a display ("), r.err.constData());
+        QVERIFY2(lines.size() == 1 && lines.first().startsWith("tumblewick: cannot open a display ("),
+                 r.err.constData());
     }
 
     void staleSocketWithX() {

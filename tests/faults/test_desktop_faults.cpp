@@ -65,9 +65,7 @@ class DesktopFaultsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools());
-    }
+    void initTestCase() { SKIP_WITHOUT(XSession::MissingTools()); }
     void cleanup() {
         g_ = {};
         session_.reset();
@@ -85,9 +83,10 @@ private slots:
         QVERIFY(game.ExitCode() != 0);
         const QStringList lines = Lines(game.Stderr());
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(QStringLiteral("tumblewick: lost the connection to the X server on display ") +
-                                          session_->Display()),
-                 qPrintable(lines.first()));
+        QVERIFY2(
+            lines.first().startsWith(QStringLiteral("tumblewick: lost the connection to the X server on display ") +
+                                     session_->Display()),
+            qPrintable(lines.first()));
         QVERIFY2(Contents(tmp_).isEmpty(), qPrintable(Contents(tmp_).join(' ')));
     }
 
@@ -135,12 +134,14 @@ private slots:
         QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
         WindowInfo field;
         QList<BoxSeen> later;
-        QVERIFY2(WaitFor([&] {
-                     const Game::Windows w = game.Look();
-                     if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
-                     if (w.field && w.boxes.isEmpty()) field = *w.field;
-                     return field.id != 0;
-                 }, 20000, 100),
+        QVERIFY2(WaitFor(
+                     [&] {
+                         const Game::Windows w = game.Look();
+                         if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
+                         if (w.field && w.boxes.isEmpty()) field = *w.field;
+                         return field.id != 0;
+                     },
+                     20000, 100),
                  "the next round never showed");
         QVERIFY2(session_->PressKeys(field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
         QVERIFY2(game.WaitForExit(10000), "Alt+F4 did not end the game");

@@ -22,11 +22,11 @@
 
 #include <cstdio>
 
-#include "support/bmp_maker.h"
-#include "harness/unprivileged_user.h"
 #include "field/game.h"
+#include "harness/unprivileged_user.h"
 #include "host/qt/backend/qt_backend.h"
 #include "support/bmp_files.h"
+#include "support/bmp_maker.h"
 #include "support/process_status.h"
 #include "support/sim_game.h"
 
@@ -34,11 +34,11 @@ namespace {
 
 // What stands where the game looks for dancing2.bmp, the sunk man's picture.
 enum class Place {
-    File,                  // the row's bytes
+    File,  // the row's bytes
     Missing,
     Folder,
     Fifo,
-    LinkLoop,              // two links pointing at each other
+    LinkLoop,  // two links pointing at each other
     LinkToDevZero,
     DanglingLink,
     Unreadable,            // a file no one may read
@@ -133,11 +133,13 @@ struct NobodysCopy {
     QString program, designPictures;
     bool Make(QString* error) {
         if (!scratch.isValid() || !user.Prepare(scratch.path(), error)) return false;
-        program = scratch.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        program =
+            scratch.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         designPictures = scratch.filePath(QStringLiteral("pictures"));
         return QDir().mkpath(scratch.filePath(QStringLiteral("bin"))) &&
                harness::CopyReachable(QCoreApplication::applicationFilePath(), program, true, error) &&
-               harness::CopyFolderReachable(QStringLiteral(TUMBLEWICK_PICTURES_DIR), designPictures, scratch.path(), error);
+               harness::CopyFolderReachable(QStringLiteral(TUMBLEWICK_PICTURES_DIR), designPictures, scratch.path(),
+                                            error);
     }
 };
 
@@ -156,7 +158,8 @@ ProbeResult RunProbe(const QString& appPath, const NobodysCopy* nobody, const QS
     env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     child.setProcessEnvironment(env);
     if (nobody) {
-        const QStringList command = nobody->user.Command(nobody->program, {QStringLiteral("--probe"), appPath, nobody->designPictures});
+        const QStringList command =
+            nobody->user.Command(nobody->program, {QStringLiteral("--probe"), appPath, nobody->designPictures});
         child.start(command.first(), command.mid(1));
     } else {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe"), appPath});
@@ -179,8 +182,10 @@ ProbeResult RunProbe(const QString& appPath, const NobodysCopy* nobody, const QS
         const QString line = QString::fromUtf8(raw);
         const qsizetype space = line.indexOf(QLatin1Char(' '));
         if (space < 0) continue;
-        if (line.startsWith(QStringLiteral("sim-warning "))) r.simWarnings << line.mid(space + 1);
-        else r.facts.insert(line.left(space), line.mid(space + 1));
+        if (line.startsWith(QStringLiteral("sim-warning ")))
+            r.simWarnings << line.mid(space + 1);
+        else
+            r.facts.insert(line.left(space), line.mid(space + 1));
     }
     return r;
 }
@@ -234,19 +239,20 @@ private slots:
         const QByteArray larger = bmp({.width = 20, .height = 20});
         row("the first half of a good BMP") << P::File << larger.left(larger.size() / 2)
                                             << "truncated: 573 of the 1200 bytes of pixel data are there" << QSize();
-        row("cut inside the header") << P::File << good.left(30) << "truncated: the file ends inside the header" << QSize();
-        row("cut inside the colour table") << P::File << bmp({.bits = 8, .keep = 54 + 100})
-                                           << "truncated: the file ends inside the header" << QSize();
+        row("cut inside the header") << P::File << good.left(30) << "truncated: the file ends inside the header"
+                                     << QSize();
+        row("cut inside the colour table")
+            << P::File << bmp({.bits = 8, .keep = 54 + 100}) << "truncated: the file ends inside the header" << QSize();
         row("RLE8 cut after one byte") << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({3})})
                                        << "truncated: the run-length data ends early" << QSize();
         row("RLE4 cut inside a literal run")
             << P::File << bmp({.bits = 4, .compression = 2, .pixels = Bytes({0, 5, 0x12})})
             << "truncated: the run-length data ends early" << QSize();
-        row("RLE8 with no end mark")
-            << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({5, 1, 0, 0, 5, 2})})
-            << "truncated: the run-length data ends early" << QSize();
-        row("pixel data offset past the end") << P::File << bmp({.offset = 100000})
-                                              << "truncated: the pixel data would start at byte 100000" << QSize();
+        row("RLE8 with no end mark") << P::File
+                                     << bmp({.bits = 8, .compression = 1, .pixels = Bytes({5, 1, 0, 0, 5, 2})})
+                                     << "truncated: the run-length data ends early" << QSize();
+        row("pixel data offset past the end")
+            << P::File << bmp({.offset = 100000}) << "truncated: the pixel data would start at byte 100000" << QSize();
         // At the very edge, at each depth whose rows pad differently: the
         // last byte missing, the last row missing, and the pixel data said
         // to start exactly where the file ends.
@@ -254,7 +260,9 @@ private slots:
             const QByteArray whole = bmp({.bits = bits});
             const qint64 row = BmpRowBytes(5, bits), need = row * 3;
             const auto cut = [&](qint64 missing) {
-                return QStringLiteral("truncated: %1 of the %2 bytes of pixel data are there").arg(need - missing).arg(need);
+                return QStringLiteral("truncated: %1 of the %2 bytes of pixel data are there")
+                    .arg(need - missing)
+                    .arg(need);
             };
             QTest::addRow("%d bits a pixel, complete", bits) << P::File << whole << QString() << QSize(5, 3);
             QTest::addRow("%d bits a pixel, one byte short", bits)
@@ -263,7 +271,8 @@ private slots:
                 << P::File << whole.left(whole.size() - row) << cut(row) << QSize();
             QTest::addRow("%d bits a pixel, pixel data at the end of the file", bits)
                 << P::File << bmp({.bits = bits, .offset = whole.size()})
-                << QStringLiteral("truncated: the pixel data would start at byte %1, past the end of the file (%1 bytes)")
+                << QStringLiteral(
+                       "truncated: the pixel data would start at byte %1, past the end of the file (%1 bytes)")
                        .arg(whole.size())
                 << QSize();
         }
@@ -288,13 +297,15 @@ private slots:
         row("the tallest top-down height")
             << P::File << bmp({.width = 1, .height = INT32_MIN, .pixels = QByteArray(64, 0)})
             << "too large: 1 x 2147483648 pixels" << QSize();
-        row("1-bit 5700 x 5700 with all its data") << P::File << bmp({.width = 5700, .height = 5700, .bits = 1})
-                                                   << "too large: 5700 x 5700 pixels" << QSize();
+        row("1-bit 5700 x 5700 with all its data")
+            << P::File << bmp({.width = 5700, .height = 5700, .bits = 1}) << "too large: 5700 x 5700 pixels" << QSize();
         row("RLE8 bomb: 5700 x 5700 in 4 bytes")
-            << P::File << bmp({.width = 5700, .height = 5700, .bits = 8, .compression = 1, .pixels = Bytes({0, 0, 0, 1})})
+            << P::File
+            << bmp({.width = 5700, .height = 5700, .bits = 8, .compression = 1, .pixels = Bytes({0, 0, 0, 1})})
             << "too large: 5700 x 5700 pixels" << QSize();
         row("RLE4 bomb: 5700 x 5700 in 4 bytes")
-            << P::File << bmp({.width = 5700, .height = 5700, .bits = 4, .compression = 2, .pixels = Bytes({0, 0, 0, 1})})
+            << P::File
+            << bmp({.width = 5700, .height = 5700, .bits = 4, .compression = 2, .pixels = Bytes({0, 0, 0, 1})})
             << "too large: 5700 x 5700 pixels" << QSize();
 
         // Headers that do not hold together.
@@ -304,21 +315,23 @@ private slots:
         row("300 colours at 8 bits") << P::File << bmp({.bits = 8, .colours = 300})
                                      << "bad BMP header (300 colours at 8 bits a pixel)" << QSize();
         for (int bits : {0, 2, 3, 5, 7, 12, 48, 64})
-            QTest::addRow("%d bits a pixel", bits) << P::File << bmp({.bits = bits})
-                                                   << QStringLiteral("unsupported bit depth %1").arg(bits) << QSize();
-        row("JPEG compression") << P::File << bmp({.compression = 4}) << "unsupported compression 4 at 24 bits" << QSize();
-        row("PNG compression") << P::File << bmp({.compression = 5}) << "unsupported compression 5 at 24 bits" << QSize();
-        row("RLE8 at 24 bits") << P::File << bmp({.compression = 1}) << "unsupported compression 1 at 24 bits" << QSize();
+            QTest::addRow("%d bits a pixel", bits)
+                << P::File << bmp({.bits = bits}) << QStringLiteral("unsupported bit depth %1").arg(bits) << QSize();
+        row("JPEG compression") << P::File << bmp({.compression = 4}) << "unsupported compression 4 at 24 bits"
+                                << QSize();
+        row("PNG compression") << P::File << bmp({.compression = 5}) << "unsupported compression 5 at 24 bits"
+                               << QSize();
+        row("RLE8 at 24 bits") << P::File << bmp({.compression = 1}) << "unsupported compression 1 at 24 bits"
+                               << QSize();
         row("RLE4 at 8 bits") << P::File << bmp({.bits = 8, .compression = 2}) << "unsupported compression 2 at 8 bits"
                               << QSize();
         row("bit fields at 24 bits") << P::File << bmp({.compression = 3}) << "unsupported compression 3 at 24 bits"
                                      << QSize();
-        row("RLE8 top down")
-            << P::File << bmp({.height = -3, .bits = 8, .compression = 1, .pixels = Bytes({0, 1})})
-            << "bad BMP header (run-length data running top down)" << QSize();
-        row("RLE8 with a far jump")
-            << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({0, 2, 200, 200, 0, 1})})
-            << "bad run-length data: a jump past the edge of the picture" << QSize();
+        row("RLE8 top down") << P::File << bmp({.height = -3, .bits = 8, .compression = 1, .pixels = Bytes({0, 1})})
+                             << "bad BMP header (run-length data running top down)" << QSize();
+        row("RLE8 with a far jump") << P::File
+                                    << bmp({.bits = 8, .compression = 1, .pixels = Bytes({0, 2, 200, 200, 0, 1})})
+                                    << "bad run-length data: a jump past the edge of the picture" << QSize();
         row("RLE4 with a far jump")
             << P::File << bmp({.bits = 4, .compression = 2, .pixels = Bytes({2, 0x11, 0, 2, 250, 0, 0, 1})})
             << "bad run-length data: a jump past the edge of the picture" << QSize();
@@ -332,19 +345,24 @@ private slots:
         row("a version 5 header") << P::File << bmp({.infoSize = 124}) << QString() << QSize(5, 3);
         row("rows top down") << P::File << bmp({.height = -3}) << QString() << QSize(5, 3);
         row("8 bits with 16 colours") << P::File << bmp({.bits = 8, .colours = 16}) << QString() << QSize(5, 3);
-        row("RLE8 whole")
-            << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({5, 1, 0, 0, 5, 2, 0, 0, 0, 5, 3, 4, 5, 6, 7, 0, 0, 1})})
-            << QString() << QSize(5, 3);
-        row("RLE4 whole")
-            << P::File << bmp({.bits = 4, .compression = 2, .pixels = Bytes({5, 0x12, 0, 0, 5, 0x34, 0, 0, 0, 5, 0x56, 0x78, 0x90, 0, 0, 1})})
-            << QString() << QSize(5, 3);
+        row("RLE8 whole") << P::File
+                          << bmp({.bits = 8,
+                                  .compression = 1,
+                                  .pixels = Bytes({5, 1, 0, 0, 5, 2, 0, 0, 0, 5, 3, 4, 5, 6, 7, 0, 0, 1})})
+                          << QString() << QSize(5, 3);
+        row("RLE4 whole") << P::File
+                          << bmp({.bits = 4,
+                                  .compression = 2,
+                                  .pixels = Bytes({5, 0x12, 0, 0, 5, 0x34, 0, 0, 0, 5, 0x56, 0x78, 0x90, 0, 0, 1})})
+                          << QString() << QSize(5, 3);
         // Run-length pictures may leave pixels unwritten: a jump, a row ended
         // early, the end mark before the last row.
         row("RLE8 with a short jump")
             << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({2, 1, 0, 2, 2, 1, 1, 3, 0, 1})})
             << QString() << QSize(5, 3);
-        row("RLE8 rows ended early") << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({1, 4, 0, 0, 2, 5, 0, 0, 0, 1})})
-                                     << QString() << QSize(5, 3);
+        row("RLE8 rows ended early")
+            << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({1, 4, 0, 0, 2, 5, 0, 0, 0, 1})})
+            << QString() << QSize(5, 3);
         row("RLE8 ended after one row") << P::File << bmp({.bits = 8, .compression = 1, .pixels = Bytes({5, 9, 0, 1})})
                                         << QString() << QSize(5, 3);
         row("RLE4 ended at once") << P::File << bmp({.bits = 4, .compression = 2, .pixels = Bytes({0, 1})}) << QString()
@@ -425,8 +443,8 @@ private slots:
             if (!::getpwnam("nobody")) QSKIP("running as root, and there is no user nobody to run this row as");
             QString error;
             QVERIFY2(nobody.Make(&error), qPrintable(error));
-            for (const QString& dir : {fixture.root.path(), fixture.root.path() + "/bin", fixture.root.path() + "/share",
-                                       fixture.folder()})
+            for (const QString& dir :
+                 {fixture.root.path(), fixture.root.path() + "/bin", fixture.root.path() + "/share", fixture.folder()})
                 QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
         }
 

@@ -11,13 +11,13 @@
 #include "host/forms_host.h"
 #include "host/hosted_program.h"
 #include "host/random_source.h"
-#include "support/bmp_files.h"
 #include "host/sim/sim_backend.h"
+#include "support/bmp_files.h"
 
 namespace {
 
-const host::WindowDesign kWindow{.caption = "Test", .scaleWidth = 1500, .scaleHeight = 1500,
-                                 .outerWidth = 1590, .outerHeight = 1875};
+const host::WindowDesign kWindow{
+    .caption = "Test", .scaleWidth = 1500, .scaleHeight = 1500, .outerWidth = 1590, .outerHeight = 1875};
 const host::ControlDesign kSlow{.interval = 500};
 const host::ControlDesign kFast{.interval = 100, .enabled = false};
 const host::ControlDesign kBox{.left = 10, .top = 20, .width = 30, .height = 40};
@@ -47,12 +47,24 @@ public:
         d.name = "test";
         d.buildField = [this](host::FormsHost& h) {
             auto form = std::make_unique<TestForm>(h);
-            form->tmrSlow.OnTimer = [this] { log.push_back("slow@" + Now()); if (onSlow) onSlow(); };
-            form->tmrFast.OnTimer = [this] { log.push_back("fast@" + Now()); if (onFast) onFast(); };
+            form->tmrSlow.OnTimer = [this] {
+                log.push_back("slow@" + Now());
+                if (onSlow) onSlow();
+            };
+            form->tmrFast.OnTimer = [this] {
+                log.push_back("fast@" + Now());
+                if (onFast) onFast();
+            };
             return form;
         };
-        d.load = [this] { log.push_back("load@" + Now()); if (onLoad) onLoad(); };
-        d.keyDown = [this](host::Integer k, host::Integer) { log.push_back("key"); if (onKey) onKey(k); };
+        d.load = [this] {
+            log.push_back("load@" + Now());
+            if (onLoad) onLoad();
+        };
+        d.keyDown = [this](host::Integer k, host::Integer) {
+            log.push_back("key");
+            if (onKey) onKey(k);
+        };
         return d;
     }
 
@@ -152,7 +164,7 @@ private slots:
             p.form().imgBox.Left = 999;
             p.host.UnloadField();
             QVERIFY(!p.host.LoadedField());
-            p.log.push_back("after unload");  // the handler runs on
+            p.log.push_back("after unload");                            // the handler runs on
             QCOMPARE(static_cast<float>(p.form().imgBox.Left), 10.0f);  // reloaded from the design
             QVERIFY(!p.host.LoadedField()->Visible);
         });
@@ -183,7 +195,10 @@ private slots:
         p.log.clear();
         // Off then on restarts it: a full interval from then, not from its last tick.
         p.sim.Advance(10);  // 1570
-        p.host.RunEvent([&] { p.form().tmrFast.Enabled = false; p.form().tmrFast.Enabled = true; });
+        p.host.RunEvent([&] {
+            p.form().tmrFast.Enabled = false;
+            p.form().tmrFast.Enabled = true;
+        });
         p.sim.Advance(110);  // 1680
         QCOMPARE(p.log, std::vector<std::string>{"fast@1670"});
     }
@@ -311,7 +326,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << "no such file";
-        QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...") << "not a BMP picture (it is a GIF picture)";
+        QTest::newRow("not a bitmap") << QByteArray("GIF89a and then some bytes...")
+                                      << "not a BMP picture (it is a GIF picture)";
         QTest::newRow("cut short") << QByteArray("BM\x10\x00") << "truncated: the file ends inside the header";
     }
     void anUnreadablePictureWarnsOnceAndLeavesTheImageAsItWas() {

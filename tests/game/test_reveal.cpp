@@ -24,11 +24,10 @@ private slots:
         QTest::newRow("3 1 2") << QList<float>{0.9f, 0.1f, 0.5f} << QList<float>{M, R, L} << 3;
         QTest::newRow("2 3 1") << QList<float>{0.5f, 0.9f, 0.1f} << QList<float>{R, L, M} << 3;
         // Repeats are thrown away: 2, then 2 again, then 1; then 2, 1, 1, 3.
-        QTest::newRow("repeats") << QList<float>{0.5f, 0.4f, 0.0f, 0.6f, 0.2f, 0.3f, 0.99f}
-                                 << QList<float>{M, L, R} << 7;
+        QTest::newRow("repeats") << QList<float>{0.5f, 0.4f, 0.0f, 0.6f, 0.2f, 0.3f, 0.99f} << QList<float>{M, L, R}
+                                 << 7;
         // The largest draw below 1 still names bin 3.
-        QTest::newRow("edge") << QList<float>{0.99999994f, 0.0f, 0.5f}
-                              << QList<float>{M, R, L} << 3;
+        QTest::newRow("edge") << QList<float>{0.99999994f, 0.0f, 0.5f} << QList<float>{M, R, L} << 3;
     }
     void theDrawsDealTheBinsLeftToRightSkippingTakenOnes() {
         QFETCH(QList<float>, draws);

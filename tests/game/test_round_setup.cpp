@@ -88,13 +88,11 @@ private slots:
         const auto& f = g.f();
         std::vector<const void*> expected;
         for (int k = 0; k < 10; ++k) expected.push_back(&f.shpStar[k]);
-        for (const void* c : {(const void*)&f.imgTrash1, (const void*)&f.imgTrash2,
-                              (const void*)&f.imgTrash3, (const void*)&f.lblLives,
-                              (const void*)&f.shpPause, (const void*)&f.imgBarrel})
+        for (const void* c : {(const void*)&f.imgTrash1, (const void*)&f.imgTrash2, (const void*)&f.imgTrash3,
+                              (const void*)&f.lblLives, (const void*)&f.shpPause, (const void*)&f.imgBarrel})
             expected.push_back(c);
         std::vector<const void*> painted;
-        for (const auto& p : f.PaintOrder())
-            std::visit([&](auto* control) { painted.push_back(control); }, p);
+        for (const auto& p : f.PaintOrder()) std::visit([&](auto* control) { painted.push_back(control); }, p);
         QCOMPARE(painted, expected);
     }
 
@@ -123,7 +121,10 @@ private slots:
         SimGame g;
         g.AnswerEveryBox(host::kAnswerOk);
         g.Start();
-        g.host.RunEvent([&] { g.host.UnloadField(); g.host.LoadField(); });  // a lost round at level 1
+        g.host.RunEvent([&] {
+            g.host.UnloadField();
+            g.host.LoadField();
+        });  // a lost round at level 1
         QCOMPARE(g.m().Lives, 0);
         QCOMPARE(g.m().Level, 1);
         QCOMPARE(g.BoxTexts(), std::vector<std::string>{"You lost all your lives."});
@@ -131,7 +132,10 @@ private slots:
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  0"));
 
         g.sim.ClearBoxes();
-        g.host.RunEvent([&] { g.host.UnloadField(); g.host.LoadField(); });
+        g.host.RunEvent([&] {
+            g.host.UnloadField();
+            g.host.LoadField();
+        });
         QCOMPARE(g.m().Lives, -1);  // negative lives set off nothing
         QVERIFY(g.sim.Boxes().empty());
         QCOMPARE(g.f().lblLives.Caption, std::string("Lives  x  -1"));
@@ -156,7 +160,10 @@ private slots:
             QCOMPARE(f.imgTrash1.Left, 1800.0f);
             looked = true;
         };
-        g.host.RunEvent([&] { g.host.UnloadField(); g.host.LoadField(); });
+        g.host.RunEvent([&] {
+            g.host.UnloadField();
+            g.host.LoadField();
+        });
         QVERIFY(looked);
         QVERIFY(g.ended());
         QCOMPARE(g.m().RoundWon, True);

@@ -62,7 +62,7 @@ private slots:
 
     void aFieldAtLeast7499HighThrowsNoDrawAway_data() {
         QTest::addColumn<float>("scaleHeight");
-        QTest::addColumn<float>("top");          // star 0 after the highest draw there is, 7499
+        QTest::addColumn<float>("top");  // star 0 after the highest draw there is, 7499
         QTest::addColumn<unsigned>("drawsTaken");
         QTest::newRow("7499 high: 7499 stays") << 7499.0f << 7499.0f << 10u;
         QTest::newRow("9000 high: 7499 stays") << 9000.0f << 7499.0f << 10u;

@@ -94,11 +94,16 @@ private slots:
 
             for (int step = 0; step < 4000 && !g.ended(); ++step) {
                 const int what = std::uniform_int_distribution<>(0, 9)(rng);
-                if (what <= 5) g.sim.Advance(std::uniform_int_distribution<>(1, 800)(rng));
-                else if (what == 6) g.Press(37);
-                else if (what == 7) g.Press(39);
-                else if (what == 8 && chance(0.1)) g.Type(chance(0.5) ? 'p' : 'P');
-                else g.Type('x');
+                if (what <= 5)
+                    g.sim.Advance(std::uniform_int_distribution<>(1, 800)(rng));
+                else if (what == 6)
+                    g.Press(37);
+                else if (what == 7)
+                    g.Press(39);
+                else if (what == 8 && chance(0.1))
+                    g.Type(chance(0.5) ? 'p' : 'P');
+                else
+                    g.Type('x');
                 if (QTest::currentTestFailed()) return;
                 if (g.field()) {
                     const float left = g.f().imgBarrel.Left;

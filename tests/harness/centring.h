@@ -22,9 +22,16 @@ inline bool CentredOn(const WindowInfo& w, QRect screen, QString* why, int scale
     if (std::abs(off.x()) <= slackX && std::abs(off.y()) <= slackY) return true;
     if (why)
         *why = QStringLiteral("the framed window %1x%2+%3+%4 is %5,%6 off the centre of %7x%8+%9+%10")
-                   .arg(w.outer().width()).arg(w.outer().height()).arg(w.outer().x()).arg(w.outer().y())
-                   .arg(off.x()).arg(off.y())
-                   .arg(screen.width()).arg(screen.height()).arg(screen.x()).arg(screen.y());
+                   .arg(w.outer().width())
+                   .arg(w.outer().height())
+                   .arg(w.outer().x())
+                   .arg(w.outer().y())
+                   .arg(off.x())
+                   .arg(off.y())
+                   .arg(screen.width())
+                   .arg(screen.height())
+                   .arg(screen.x())
+                   .arg(screen.y());
     return false;
 }
 

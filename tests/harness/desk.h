@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "harness/play.h"  // FieldShot
+#include "harness/play.h"       // FieldShot
 #include "harness/x_session.h"  // WindowInfo
 
 namespace harness {

@@ -35,9 +35,12 @@ std::optional<DeskWindow> WaitForField(Desk& desk, int timeoutMs, QString* error
         timeoutMs, 50);
     if (field) return field;
     if (error) {
-        if (!desk.Running()) *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(desk.ExitCode());
-        else if (!up && !last.boxes.isEmpty()) *error = QStringLiteral("a box stayed up over the field: ") + last.boxes.first().describe();
-        else *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
+        if (!desk.Running())
+            *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(desk.ExitCode());
+        else if (!up && !last.boxes.isEmpty())
+            *error = QStringLiteral("a box stayed up over the field: ") + last.boxes.first().describe();
+        else
+            *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
     }
     return std::nullopt;
 }
@@ -111,7 +114,11 @@ bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QSt
         10000, &started->first, error);
     if (!shown && error)
         *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
-                      .arg(s).arg(mismatches).arg(compared).arg(at.x()).arg(at.y());
+                      .arg(s)
+                      .arg(mismatches)
+                      .arg(compared)
+                      .arg(at.x())
+                      .arg(at.y());
     return shown;
 }
 
@@ -138,7 +145,8 @@ bool PlayRound(Desk& desk, const Pictures& pictures, const DeskWindow& field, co
         },
         12000, &shot, error);
     if (!revealed) {
-        if (error) *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
+        if (error)
+            *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
         return false;
     }
     round->openLane = bins.OpenLane();
@@ -146,7 +154,8 @@ bool PlayRound(Desk& desk, const Pictures& pictures, const DeskWindow& field, co
     const int moves = round->steeredTo - L::kMiddleLane;
     if (moves != 0) {
         QStringList keys;
-        for (int i = 0; i < std::abs(moves); ++i) keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
+        for (int i = 0; i < std::abs(moves); ++i)
+            keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
         if (!desk.PressKeys(field, keys, error)) return false;
     }
 
@@ -186,7 +195,8 @@ bool PlayUntil(Desk& desk, const Pictures& pictures, DeskWindow* field, bool win
         // The steering key came too late: again.
         if (!GoOnToNextRound(desk, round->box, QStringLiteral("Return"), nullptr, field, error)) return false;
     }
-    if (error) *error = QStringLiteral("ten rounds and not one %1").arg(win ? QStringLiteral("won") : QStringLiteral("lost"));
+    if (error)
+        *error = QStringLiteral("ten rounds and not one %1").arg(win ? QStringLiteral("won") : QStringLiteral("lost"));
     return false;
 }
 
@@ -230,9 +240,11 @@ bool GoOnToNextRound(Desk& desk, const DeskWindow& first, const QString& firstKe
         }
         if (!box) {
             if (error)
-                *error = !desk.Running() ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(desk.ExitCode())
-                         : fieldGone     ? QStringLiteral("neither a box nor the field showed after a box was answered")
-                                         : QStringLiteral("the field stayed up, and no box, after a box was answered");
+                *error =
+                    !desk.Running()
+                        ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(desk.ExitCode())
+                    : fieldGone ? QStringLiteral("neither a box nor the field showed after a box was answered")
+                                : QStringLiteral("the field stayed up, and no box, after a box was answered");
             return false;
         }
         if (later) later->append(*box);

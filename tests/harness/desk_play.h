@@ -20,14 +20,14 @@ using x11test::Pictures;
 // In initTestCase: the desk named by the TUMBLEWICK_DESK environment
 // variable (CTest sets it; x11.openbox when unset), skipped when its tools
 // are missing, else started; and the pictures read.
-#define DESK_START(desk, pictures, ...)                                                                 \
-    do {                                                                                                 \
-        QString error_;                                                                                  \
-        (desk) = ::harness::MakeDesk(::harness::DeskFromEnvironment(__VA_ARGS__), &error_);              \
-        QVERIFY2((desk), qPrintable(error_));                                                            \
-        SKIP_WITHOUT((desk)->MissingTools());                                                            \
-        QVERIFY2((desk)->Start(&error_), qPrintable(error_));                                            \
-        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                 \
+#define DESK_START(desk, pictures, ...)                                                     \
+    do {                                                                                    \
+        QString error_;                                                                     \
+        (desk) = ::harness::MakeDesk(::harness::DeskFromEnvironment(__VA_ARGS__), &error_); \
+        QVERIFY2((desk), qPrintable(error_));                                               \
+        SKIP_WITHOUT((desk)->MissingTools());                                               \
+        QVERIFY2((desk)->Start(&error_), qPrintable(error_));                               \
+        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));    \
     } while (false)
 
 // The desk CTest asked for, on a screen of `screen` device pixels.
@@ -61,7 +61,7 @@ bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why);
 struct RoundOnDesk {
     int openLane = -1;  // read off the screen when the bins came
     int steeredTo = x11test::layout::kMiddleLane;
-    DeskWindow box;     // the box that followed the landing
+    DeskWindow box;  // the box that followed the landing
     bool fieldUpWithBox = false;
     bool boxHasKeyboard = false;
     QString boxNotDrawn;             // why the box did not look drawn, if it did not

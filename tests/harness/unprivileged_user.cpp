@@ -53,9 +53,14 @@ QStringList UnprivilegedUser::Command(const QString& program, const QStringList&
     if (!switchUser_) return QStringList{program} + args;
     // setpriv sets the death signal again after the change of user, which
     // would otherwise clear it.
-    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
-                       QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
-                       QStringLiteral("--"), program} +
+    return QStringList{QStringLiteral("setpriv"),
+                       QStringLiteral("--reuid=%1").arg(uid_),
+                       QStringLiteral("--regid=%1").arg(gid_),
+                       QStringLiteral("--clear-groups"),
+                       QStringLiteral("--pdeathsig"),
+                       QStringLiteral("KILL"),
+                       QStringLiteral("--"),
+                       program} +
            args;
 }
 

@@ -20,12 +20,14 @@ bool SwayDesk::Start(QString* error) {
 }
 
 QString SwayDesk::Owner() const {
-    return harness::UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
+    return harness::UnprivilegedUser::Switches() ? QStringLiteral("nobody")
+                                                 : QStringLiteral("the user running the tests");
 }
 
 bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     game_.reset();
-    const QStringList platform{xwayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb") : QStringLiteral("QT_QPA_PLATFORM=wayland")};
+    const QStringList platform{xwayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb")
+                                         : QStringLiteral("QT_QPA_PLATFORM=wayland")};
     QString program = session_.Program(error);  // the session's own copy of the built game
     if (program.isEmpty()) return false;
     if (copy) {

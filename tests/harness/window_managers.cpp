@@ -42,35 +42,39 @@ QList<WindowManagerRow> MakeRows() {
     // Without a session manager to talk to.
     rows.append({.name = QStringLiteral("openbox"),
                  .program = QStringLiteral("openbox"),
-                 .arguments = [](const QString&, QStringList* args, QString*) {
-                     *args << QStringLiteral("--sm-disable");
-                     return true;
-                 },
+                 .arguments =
+                     [](const QString&, QStringList* args, QString*) {
+                         *args << QStringLiteral("--sm-disable");
+                         return true;
+                     },
                  .closeButton = CloseAtTheRightOfTheTitle,
                  .package = QStringLiteral("openbox")});
     // Unlike openbox, icewm draws a frame by the window's Motif hints. Its
     // task bar would only add a clock that changes between shots.
-    rows.append({.name = QStringLiteral("icewm"),
-                 .program = QStringLiteral("icewm"),
-                 .arguments = [](const QString& scratch, QStringList* args, QString* error) {
-                     QString prefs;
-                     if (!WriteSettings(scratch, QStringLiteral("icewm-preferences"), "ShowTaskBar=0\n", &prefs, error))
-                         return false;
-                     *args << QStringLiteral("--config=") + prefs;
-                     return true;
-                 },
-                 .closeButton = CloseAtTheRightOfTheTitle,
-                 .package = QStringLiteral("icewm")});
+    rows.append(
+        {.name = QStringLiteral("icewm"),
+         .program = QStringLiteral("icewm"),
+         .arguments =
+             [](const QString& scratch, QStringList* args, QString* error) {
+                 QString prefs;
+                 if (!WriteSettings(scratch, QStringLiteral("icewm-preferences"), "ShowTaskBar=0\n", &prefs, error))
+                     return false;
+                 *args << QStringLiteral("--config=") + prefs;
+                 return true;
+             },
+         .closeButton = CloseAtTheRightOfTheTitle,
+         .package = QStringLiteral("icewm")});
     // KDE's. --replace takes the screen from whatever holds it; on the
     // desk's fresh display it is the first. Its own compositing off: Xvfb
     // has no GL, and the frame is what counts. Without kwin-style-breeze it
     // draws no frame at all.
     rows.append({.name = QStringLiteral("kwin_x11"),
                  .program = QStringLiteral("kwin_x11"),
-                 .arguments = [](const QString&, QStringList* args, QString*) {
-                     *args << QStringLiteral("--replace");
-                     return true;
-                 },
+                 .arguments =
+                     [](const QString&, QStringList* args, QString*) {
+                         *args << QStringLiteral("--replace");
+                         return true;
+                     },
                  .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
                  .settleMs = 5000,
                  .environment = {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("KWIN_COMPOSE=N")},
@@ -84,10 +88,11 @@ QList<WindowManagerRow> MakeRows() {
     // falls).
     rows.append({.name = QStringLiteral("mutter"),
                  .program = QStringLiteral("mutter"),
-                 .arguments = [](const QString&, QStringList* args, QString*) {
-                     *args << QStringLiteral("--x11") << QStringLiteral("--replace");
-                     return true;
-                 },
+                 .arguments =
+                     [](const QString&, QStringList* args, QString*) {
+                         *args << QStringLiteral("--x11") << QStringLiteral("--replace");
+                         return true;
+                     },
                  .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
                  .settleMs = 500,
                  .closeButton = CloseFromTheRight(18),
@@ -97,10 +102,11 @@ QList<WindowManagerRow> MakeRows() {
     // Xfce's, with its compositor off (no GL on Xvfb).
     rows.append({.name = QStringLiteral("xfwm4"),
                  .program = QStringLiteral("xfwm4"),
-                 .arguments = [](const QString&, QStringList* args, QString*) {
-                     *args << QStringLiteral("--replace") << QStringLiteral("--compositor=off");
-                     return true;
-                 },
+                 .arguments =
+                     [](const QString&, QStringList* args, QString*) {
+                         *args << QStringLiteral("--replace") << QStringLiteral("--compositor=off");
+                         return true;
+                     },
                  .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
                  .settleMs = 500,
                  .closeButton = CloseAtTheRightOfTheTitle,

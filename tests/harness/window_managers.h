@@ -45,7 +45,7 @@ struct WindowManagerRow {
     // Whether it maps a new window first and frames and places it a moment
     // later, so that where a window first shows is not where it stays.
     bool placesWindowsLate = false;
-    QString package;          // the Debian package it comes in, for the skip message
+    QString package;  // the Debian package it comes in, for the skip message
     // The desktop whose own window manager this is ("KDE", "GNOME",
     // "Xfce"); empty for a stand-alone one.
     QString desktop;

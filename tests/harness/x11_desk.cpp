@@ -26,7 +26,9 @@ bool X11Desk::PlacesWindowsLate() const {
     return row && row->placesWindowsLate;
 }
 
-QString X11Desk::Owner() const { return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests"); }
+QString X11Desk::Owner() const {
+    return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests");
+}
 
 bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     game_.reset();
@@ -47,7 +49,8 @@ GameWindows X11Desk::Look() const {
 
 QString X11Desk::WindowsLeftBehind() const {
     QStringList left;
-    for (quint64 id : session_.WindowsNamed(QStringLiteral("Tumblewick"))) left << QStringLiteral("0x%1").arg(id, 0, 16);
+    for (quint64 id : session_.WindowsNamed(QStringLiteral("Tumblewick")))
+        left << QStringLiteral("0x%1").arg(id, 0, 16);
     return left.join(QStringLiteral(", "));
 }
 

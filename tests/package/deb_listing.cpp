@@ -59,15 +59,17 @@ bool ArMembers(const QString& deb, QList<DebEntry>* members, QString* error) {
 }
 
 bool TarEntries(const QString& deb, const QString& which, QList<DebEntry>* entries, QString* error) {
-    const QString part = which == QStringLiteral("control") ? QStringLiteral("--ctrl-tarfile") : QStringLiteral("--fsys-tarfile");
+    const QString part =
+        which == QStringLiteral("control") ? QStringLiteral("--ctrl-tarfile") : QStringLiteral("--fsys-tarfile");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    const x11test::ToolResult r = x11test::RunTool(
-        QStringLiteral("bash"),
-        {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"),
-         QStringLiteral("dpkg-deb %1 \"$1\" | tar -tv --numeric-owner --full-time -f -").arg(part), QStringLiteral("bash"), deb},
-        env, 60000);
+    const x11test::ToolResult r =
+        x11test::RunTool(QStringLiteral("bash"),
+                         {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"),
+                          QStringLiteral("dpkg-deb %1 \"$1\" | tar -tv --numeric-owner --full-time -f -").arg(part),
+                          QStringLiteral("bash"), deb},
+                         env, 60000);
     if (!r.ok()) {
         *error = QStringLiteral("listing the %1 of %2: %3").arg(which, deb, r.describe());
         return false;

@@ -9,10 +9,10 @@
 namespace packagetest {
 
 struct DebEntry {
-    QString mode;     // as ls shows it: "drwxr-xr-x", "-rw-r--r--"
-    QString owner;    // "uid/gid"
-    qint64 mtime = 0; // seconds since 1970, UTC
-    QString path;     // "./usr/games/tumblewick"
+    QString mode;      // as ls shows it: "drwxr-xr-x", "-rw-r--r--"
+    QString owner;     // "uid/gid"
+    qint64 mtime = 0;  // seconds since 1970, UTC
+    QString path;      // "./usr/games/tumblewick"
     bool isDir() const { return mode.startsWith(QLatin1Char('d')); }
 };
 

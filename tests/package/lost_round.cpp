@@ -29,7 +29,8 @@ bool LoseARound(XSession& session, const Pictures& pictures, const QString& prog
         }
         if (!r.man || r.man->picture != QStringLiteral("dancing2") ||
             r.man->box.topLeft() != QPoint(L::kLaneLeft[r.ManLane()], L::kSunkTop)) {
-            *error = QStringLiteral("after the loss the man did not show the lost-round picture sunk into the bin (%1); see %2")
+            *error = QStringLiteral(
+                         "after the loss the man did not show the lost-round picture sunk into the bin (%1); see %2")
                          .arg(r.man ? r.man->picture : QStringLiteral("no man seen"), saved);
             return false;
         }

@@ -14,8 +14,7 @@ namespace packagetest {
 // the man showed the lost-round picture sunk into the bin and stderr stayed
 // empty; the game is ended either way. *game gets it while it runs, for a
 // caller that wants to look at its window first.
-bool LoseARound(x11test::XSession& session, const x11test::Pictures& pictures, const QString& program,
-                QString* error, const std::function<bool(x11test::Game&, const x11test::WindowInfo&, QString*)>&
-                                    lookFirst = {});
+bool LoseARound(x11test::XSession& session, const x11test::Pictures& pictures, const QString& program, QString* error,
+                const std::function<bool(x11test::Game&, const x11test::WindowInfo&, QString*)>& lookFirst = {});
 
 }  // namespace packagetest

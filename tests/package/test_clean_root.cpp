@@ -39,7 +39,8 @@ QStringList HostSources() {
     QStringList files;
     if (QFileInfo(QStringLiteral("/etc/apt/sources.list")).size() > 0) files << QStringLiteral("/etc/apt/sources.list");
     const QDir parts(QStringLiteral("/etc/apt/sources.list.d"));
-    for (const QString& name : parts.entryList({QStringLiteral("*.list"), QStringLiteral("*.sources")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         parts.entryList({QStringLiteral("*.list"), QStringLiteral("*.sources")}, QDir::Files, QDir::Name))
         files << parts.filePath(name);
     return files;
 }
@@ -64,12 +65,13 @@ class CleanRootTest : public QObject {
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
-        return RunTool(QStringLiteral("unshare"),
-                       QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                                   QStringLiteral("sh"), QStringLiteral("-c"),
-                                   QStringLiteral("mount -t proc proc \"$0/proc\" && exec chroot \"$0\" \"$@\""), root_} +
-                           command,
-                       env, timeoutMs);
+        return RunTool(
+            QStringLiteral("unshare"),
+            QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount -t proc proc \"$0/proc\" && exec chroot \"$0\" \"$@\""), root_} +
+                command,
+            env, timeoutMs);
     }
 
     // The program the desktop runs for the entry: its Exec line with the
@@ -83,7 +85,8 @@ class CleanRootTest : public QObject {
         bool inEntry = false;
         for (const QByteArray& raw : entry.readAll().split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.startsWith(QLatin1Char('['))) inEntry = line == QStringLiteral("[Desktop Entry]");
+            if (line.startsWith(QLatin1Char('[')))
+                inEntry = line == QStringLiteral("[Desktop Entry]");
             else if (inEntry && line.startsWith(QStringLiteral("Exec=")))
                 return line.mid(5).remove(QRegularExpression(QStringLiteral("\\s*%[fFuUdDnNickvm]"))).trimmed();
         }
@@ -93,31 +96,39 @@ class CleanRootTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (::geteuid() != 0) QSKIP("these tests make a Debian root with mmdebstrap --mode=root and chroot into it: they need root");
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("mmdebstrap"), QStringLiteral("chroot"), QStringLiteral("unshare"), QStringLiteral("mount")}) +
+        if (::geteuid() != 0)
+            QSKIP("these tests make a Debian root with mmdebstrap --mode=root and chroot into it: they need root");
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("mmdebstrap"), QStringLiteral("chroot"), QStringLiteral("unshare"),
+                                      QStringLiteral("mount")}) +
                      XSession::MissingTools());
         const ToolResult ns = RunTool(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")},
                                       QProcessEnvironment::systemEnvironment());
-        if (!ns.ok()) QSKIP(qPrintable(QStringLiteral("no mount namespace for the root's /proc here: ") + ns.describe()));
+        if (!ns.ok())
+            QSKIP(qPrintable(QStringLiteral("no mount namespace for the root's /proc here: ") + ns.describe()));
         const QStringList sources = HostSources();
         if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
 
         const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-077"));
         // package.umask_builds, skipped or failed before it built, says why itself.
-        if (!builds.exists()) QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
+        if (!builds.exists())
+            QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
         const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        QVERIFY2(debs.size() == 1, qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
-                                                  .arg(debs.join(QStringLiteral(", ")), builds.path())));
+        QVERIFY2(debs.size() == 1,
+                 qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
+                                .arg(debs.join(QStringLiteral(", ")), builds.path())));
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         root_ = work_.filePath(QStringLiteral("root"));
 
         // The smallest root apt works in: the essential packages and apt.
-        const ToolResult made = RunTool(QStringLiteral("mmdebstrap"),
-                                        QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"), QStringLiteral("--variant=apt"),
-                                                    QStringLiteral("--format=directory"), kSuite, root_} + sources,
-                                        QProcessEnvironment::systemEnvironment(), 900000);
-        if (!made.ok()) QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
-                                             .arg(kSuite, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
+        const ToolResult made =
+            RunTool(QStringLiteral("mmdebstrap"),
+                    QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"),
+                                QStringLiteral("--variant=apt"), QStringLiteral("--format=directory"), kSuite, root_} +
+                        sources,
+                    QProcessEnvironment::systemEnvironment(), 900000);
+        if (!made.ok())
+            QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
+                                 .arg(kSuite, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
 
         deb_ = QStringLiteral("/tmp/") + debs.first();
         QVERIFY2(QFile::copy(builds.filePath(debs.first()), root_ + deb_), "could not copy the package into the root");
@@ -128,24 +139,30 @@ private slots:
     void installs() {
         const ToolResult update = InRoot({QStringLiteral("apt-get"), QStringLiteral("update"), QStringLiteral("-qq")});
         QVERIFY2(update.ok(), qPrintable(QStringLiteral("apt-get update: ") + update.describe() + Tail(update.err)));
-        const ToolResult install = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
-                                           QStringLiteral("--no-install-recommends"), deb_});
-        QVERIFY2(install.ok(), qPrintable(QStringLiteral("apt-get install: ") + install.describe() + Tail(install.out) + Tail(install.err)));
-        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
+        const ToolResult install =
+            InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"),
+                    QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                    QStringLiteral("--no-install-recommends"), deb_});
+        QVERIFY2(install.ok(), qPrintable(QStringLiteral("apt-get install: ") + install.describe() + Tail(install.out) +
+                                          Tail(install.err)));
+        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"),
+                                          QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
         QVERIFY2(status.ok(), qPrintable(status.describe()));
         QCOMPARE(QString::fromLatin1(status.out).trimmed(), QStringLiteral("ii"));
     }
 
     // Started from the menu entry by an ordinary user, it plays a lost round.
     void anOrdinaryUserLosesARound() {
-        const ToolResult added = InRoot({QStringLiteral("useradd"), QStringLiteral("--create-home"), QStringLiteral("--shell"), QStringLiteral("/bin/sh"), kUser});
+        const ToolResult added = InRoot({QStringLiteral("useradd"), QStringLiteral("--create-home"),
+                                         QStringLiteral("--shell"), QStringLiteral("/bin/sh"), kUser});
         QVERIFY2(added.ok(), qPrintable(QStringLiteral("useradd: ") + added.describe()));
         const ToolResult uid = InRoot({QStringLiteral("id"), QStringLiteral("-u"), kUser});
         QVERIFY2(uid.ok(), qPrintable(uid.describe()));
         // What a desktop session has: its own runtime folder.
         const QString runtime = QStringLiteral("/run/user/") + QString::fromLatin1(uid.out).trimmed();
-        const ToolResult made = InRoot({QStringLiteral("install"), QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("0700"),
-                                        QStringLiteral("-o"), kUser, QStringLiteral("-g"), kUser, runtime});
+        const ToolResult made =
+            InRoot({QStringLiteral("install"), QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("0700"),
+                    QStringLiteral("-o"), kUser, QStringLiteral("-g"), kUser, runtime});
         QVERIFY2(made.ok(), qPrintable(made.describe()));
 
         QString error;
@@ -157,14 +174,15 @@ private slots:
         {
             QFile script(wrapper);
             QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral(
-                             "#!/bin/sh\n"
-                             "exec unshare --mount --propagation private sh -c '"
-                             "mount -t proc proc \"$1/proc\" && exec chroot --userspec=%1:%1 \"$1\" /usr/bin/env -i "
-                             "HOME=/home/%1 USER=%1 LOGNAME=%1 SHELL=/bin/sh LANG=C.UTF-8 XDG_RUNTIME_DIR=%2 DISPLAY=\"$2\" "
-                             "/bin/sh -lc \"exec $3\"' sh '%3' \"$DISPLAY\" '%4'\n")
-                             .arg(kUser, runtime, root_, exec)
-                             .toUtf8());
+            script.write(
+                QStringLiteral(
+                    "#!/bin/sh\n"
+                    "exec unshare --mount --propagation private sh -c '"
+                    "mount -t proc proc \"$1/proc\" && exec chroot --userspec=%1:%1 \"$1\" /usr/bin/env -i "
+                    "HOME=/home/%1 USER=%1 LOGNAME=%1 SHELL=/bin/sh LANG=C.UTF-8 XDG_RUNTIME_DIR=%2 DISPLAY=\"$2\" "
+                    "/bin/sh -lc \"exec $3\"' sh '%3' \"$DISPLAY\" '%4'\n")
+                    .arg(kUser, runtime, root_, exec)
+                    .toUtf8());
             script.close();
             QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         }
@@ -173,16 +191,20 @@ private slots:
 
     // Purged, it leaves no file and no folder of its own behind.
     void purgesLeavingNothing() {
-        const ToolResult listed = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-L"), QStringLiteral("tumblewick")});
+        const ToolResult listed =
+            InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-L"), QStringLiteral("tumblewick")});
         QVERIFY2(listed.ok(), qPrintable(listed.describe()));
         QStringList paths;
         for (const QByteArray& line : listed.out.split('\n'))
             if (line.startsWith('/') && line != "/.") paths << QString::fromUtf8(line);
         QVERIFY2(paths.contains(QStringLiteral("/usr/games/tumblewick")), qPrintable(paths.join(QLatin1Char('\n'))));
 
-        const ToolResult purged = InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"), QStringLiteral("purge"), QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("tumblewick")});
+        const ToolResult purged =
+            InRoot({QStringLiteral("apt-get"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"),
+                    QStringLiteral("purge"), QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("tumblewick")});
         QVERIFY2(purged.ok(), qPrintable(QStringLiteral("apt-get purge: ") + purged.describe() + Tail(purged.err)));
-        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
+        const ToolResult status = InRoot({QStringLiteral("dpkg-query"), QStringLiteral("-W"),
+                                          QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tumblewick")});
         QVERIFY2(!status.ok() || QString::fromLatin1(status.out).trimmed() == QStringLiteral("un"),
                  qPrintable(QStringLiteral("dpkg still knows tumblewick: ") + QString::fromLatin1(status.out)));
 
@@ -190,8 +212,10 @@ private slots:
         for (const QString& path : paths) {
             const QFileInfo there(root_ + path);
             if (!there.exists() && !there.isSymLink()) continue;
-            if (there.isDir() && !there.isSymLink()) folders << path;
-            else left << path;
+            if (there.isDir() && !there.isSymLink())
+                folders << path;
+            else
+                left << path;
         }
         // A folder may stay only when another package has it too: dpkg-query
         // -S names its packages ("libc6:amd64, base-files: /usr").

@@ -61,7 +61,7 @@ class DebTest : public QObject {
 
     QTemporaryDir work_;
     QString deb_;
-    QString root_;  // the package unpacked
+    QString root_;                  // the package unpacked
     QMap<QString, QString> entry_;  // the desktop entry's [Desktop Entry] keys
     XSession session_;
     Pictures pictures_;
@@ -88,9 +88,10 @@ class DebTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("dpkg-deb"), QStringLiteral("lintian"), QStringLiteral("desktop-file-validate"),
-                             QStringLiteral("appstreamcli"), QStringLiteral("man"), QStringLiteral("file"), QStringLiteral("readelf")}) +
-            XSession::MissingTools());
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("dpkg-deb"), QStringLiteral("lintian"),
+                                      QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
+                                      QStringLiteral("man"), QStringLiteral("file"), QStringLiteral("readelf")}) +
+                     XSession::MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // The package as `cmake --workflow --preset package` makes it in a
         // fresh clone: package.umask_builds made it, and checked its name,
@@ -98,21 +99,26 @@ private slots:
         // same bytes; this one was built under umask 002.
         const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-002"));
         // package.umask_builds, skipped or failed before it built, says why itself.
-        if (!builds.exists()) QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
+        if (!builds.exists())
+            QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
         const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        QVERIFY2(debs.size() == 1, qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
-                                                  .arg(debs.join(QStringLiteral(", ")), builds.path())));
+        QVERIFY2(debs.size() == 1,
+                 qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
+                                .arg(debs.join(QStringLiteral(", ")), builds.path())));
         deb_ = builds.filePath(debs.first());
 
         root_ = work_.filePath(QStringLiteral("root"));
-        const ToolResult unpacked = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_}, QProcessEnvironment::systemEnvironment(), 60000);
+        const ToolResult unpacked = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_},
+                                            QProcessEnvironment::systemEnvironment(), 60000);
         QVERIFY2(unpacked.ok(), qPrintable(QStringLiteral("dpkg-deb -x: ") + unpacked.describe()));
 
         // The entry's own group, read as the desktop reads it (';' is no comment there).
         bool inEntry = false;
-        for (const QByteArray& raw : ReadAll(Unpacked(QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId))).split('\n')) {
+        for (const QByteArray& raw :
+             ReadAll(Unpacked(QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId))).split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.startsWith(QLatin1Char('['))) inEntry = line == QStringLiteral("[Desktop Entry]");
+            if (line.startsWith(QLatin1Char('[')))
+                inEntry = line == QStringLiteral("[Desktop Entry]");
             else if (inEntry && line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#')))
                 entry_[line.section(QLatin1Char('='), 0, 0).trimmed()] = line.section(QLatin1Char('='), 1).trimmed();
         }
@@ -126,12 +132,15 @@ private slots:
         const QString scratch = work_.filePath(QStringLiteral("lintian-tmp"));
         QVERIFY(QDir().mkpath(scratch));
         env.insert(QStringLiteral("TMPDIR"), scratch);
-        const ToolResult r = RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_}, env, 300000);
+        const ToolResult r = RunTool(QStringLiteral("lintian"),
+                                     {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_}, env, 300000);
         QVERIFY2(r.finished, qPrintable(r.describe()));
         QStringList errors;
         for (const QByteArray& line : r.out.split('\n')) {
-            if (line.startsWith("E: ")) errors << QString::fromLocal8Bit(line);
-            else if (!line.trimmed().isEmpty()) qInfo("lintian: %s", line.constData());
+            if (line.startsWith("E: "))
+                errors << QString::fromLocal8Bit(line);
+            else if (!line.trimmed().isEmpty())
+                qInfo("lintian: %s", line.constData());
         }
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         // lintian exits 0 only when it found no error either.
@@ -141,18 +150,26 @@ private slots:
     void controlFields_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("Package") << "Package" << "^tumblewick$";
-        QTest::newRow("Version, the project's") << "Version" << QStringLiteral("^%1$").arg(QRegularExpression::escape(Version()));
-        QTest::newRow("Section") << "Section" << "^games$";
-        QTest::newRow("Depends, from shlibdeps") << "Depends" << "libqt6widgets6 \\(>= [0-9.]+\\).*libc6 \\(>= |libc6 \\(>= .*libqt6widgets6 \\(>= ";
-        QTest::newRow("Depends, the platform plugins") << "Depends" << "(^|, )qt6-qpa-plugins(,|$)";
-        QTest::newRow("Description, with a long part") << "Description" << "^[a-z].+\\n( \\S.*\\n){3,} \\S.*$";
+        QTest::newRow("Package") << "Package"
+                                 << "^tumblewick$";
+        QTest::newRow("Version, the project's")
+            << "Version" << QStringLiteral("^%1$").arg(QRegularExpression::escape(Version()));
+        QTest::newRow("Section") << "Section"
+                                 << "^games$";
+        QTest::newRow("Depends, from shlibdeps")
+            << "Depends"
+            << "libqt6widgets6 \\(>= [0-9.]+\\).*libc6 \\(>= |libc6 \\(>= .*libqt6widgets6 \\(>= ";
+        QTest::newRow("Depends, the platform plugins") << "Depends"
+                                                       << "(^|, )qt6-qpa-plugins(,|$)";
+        QTest::newRow("Description, with a long part") << "Description"
+                                                       << "^[a-z].+\\n( \\S.*\\n){3,} \\S.*$";
     }
 
     void controlFields() {
         QFETCH(QString, field);
         QFETCH(QString, pattern);
-        const ToolResult r = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb_, field}, QProcessEnvironment::systemEnvironment());
+        const ToolResult r = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb_, field},
+                                     QProcessEnvironment::systemEnvironment());
         QVERIFY2(r.ok(), qPrintable(r.describe()));
         const QString value = QString::fromUtf8(r.out).trimmed();
         QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(field + QStringLiteral(": ") + value));
@@ -184,18 +201,22 @@ private slots:
         QTest::newRow("position independent") << "file" << QStringList{QStringLiteral("-b")} << "pie executable";
         QTest::newRow("bind now") << "readelf" << QStringList{QStringLiteral("-d")} << "\\(FLAGS\\)\\s+BIND_NOW";
         QTest::newRow("read-only relocations") << "readelf" << QStringList{QStringLiteral("-lW")} << "GNU_RELRO";
-        QTest::newRow("stack protector") << "readelf" << QStringList{QStringLiteral("--dyn-syms"), QStringLiteral("-W")} << "__stack_chk_fail";
-        QTest::newRow("fortified functions") << "readelf" << QStringList{QStringLiteral("--dyn-syms"), QStringLiteral("-W")} << "__[a-z]+_chk@";
+        QTest::newRow("stack protector") << "readelf" << QStringList{QStringLiteral("--dyn-syms"), QStringLiteral("-W")}
+                                         << "__stack_chk_fail";
+        QTest::newRow("fortified functions")
+            << "readelf" << QStringList{QStringLiteral("--dyn-syms"), QStringLiteral("-W")} << "__[a-z]+_chk@";
     }
 
     void binaryStrippedAndHardened() {
         QFETCH(QString, tool);
         QFETCH(QStringList, args);
         QFETCH(QString, pattern);
-        const ToolResult r = RunTool(tool, args << Unpacked(QStringLiteral("usr/games/tumblewick")), QProcessEnvironment::systemEnvironment());
+        const ToolResult r = RunTool(tool, args << Unpacked(QStringLiteral("usr/games/tumblewick")),
+                                     QProcessEnvironment::systemEnvironment());
         QVERIFY2(r.ok(), qPrintable(r.describe()));
         QVERIFY2(QRegularExpression(pattern).match(QString::fromLocal8Bit(r.out)).hasMatch(),
-                 qPrintable(tool + QStringLiteral(" shows no ") + pattern + QStringLiteral(":\n") + QString::fromLocal8Bit(r.out.left(1500))));
+                 qPrintable(tool + QStringLiteral(" shows no ") + pattern + QStringLiteral(":\n") +
+                            QString::fromLocal8Bit(r.out.left(1500))));
     }
 
     void validatorsPass_data() {
@@ -204,8 +225,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("desktop-file-validate") << "desktop-file-validate" << QStringList{}
                                                << QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId);
-        QTest::newRow("appstreamcli validate") << "appstreamcli" << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net")}
-                                               << QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId);
+        QTest::newRow("appstreamcli validate")
+            << "appstreamcli" << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net")}
+            << QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId);
         QTest::newRow("man --warnings") << "man" << QStringList{QStringLiteral("--warnings"), QStringLiteral("-l")}
                                         << "usr/share/man/man6/tumblewick.6.gz";
     }
@@ -218,17 +240,21 @@ private slots:
         env.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         const ToolResult r = RunTool(tool, args << Unpacked(path), env, 60000);
-        QVERIFY2(r.ok(), qPrintable(tool + QStringLiteral(": ") + r.describe() + QString::fromLocal8Bit(r.out.left(2000))));
+        QVERIFY2(r.ok(),
+                 qPrintable(tool + QStringLiteral(": ") + r.describe() + QString::fromLocal8Bit(r.out.left(2000))));
         // desktop-file-validate and man say their warnings on stderr, and pass anyway.
-        QVERIFY2(r.err.trimmed().isEmpty(), qPrintable(tool + QStringLiteral(" warns: ") + QString::fromLocal8Bit(r.err)));
+        QVERIFY2(r.err.trimmed().isEmpty(),
+                 qPrintable(tool + QStringLiteral(" warns: ") + QString::fromLocal8Bit(r.err)));
     }
 
     void desktopEntryNamesTheGame_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("Categories") << "Categories" << "Game;ArcadeGame;";
+        QTest::newRow("Categories") << "Categories"
+                                    << "Game;ArcadeGame;";
         QTest::newRow("Icon, the application id") << "Icon" << kAppId;
-        QTest::newRow("StartupWMClass") << "StartupWMClass" << "tumblewick";
+        QTest::newRow("StartupWMClass") << "StartupWMClass"
+                                        << "tumblewick";
     }
 
     void desktopEntryNamesTheGame() {
@@ -253,7 +279,8 @@ private slots:
 
     void iconCrispAtEverySize_data() {
         QTest::addColumn<int>("size");
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
     }
 
     // Every icon pixel is one of the man's own colours or clear, never a
@@ -271,13 +298,16 @@ private slots:
             for (int x = 0; x < size; ++x) {
                 const QRgb c = argb.pixel(x, y);
                 if (qAlpha(c) == 0) continue;
-                QVERIFY2(qAlpha(c) == 255 && man.colours.contains(c),
-                         qPrintable(QStringLiteral("pixel %1,%2 is %3, not one of the man's colours").arg(x).arg(y).arg(c, 8, 16)));
+                QVERIFY2(
+                    qAlpha(c) == 255 && man.colours.contains(c),
+                    qPrintable(
+                        QStringLiteral("pixel %1,%2 is %3, not one of the man's colours").arg(x).arg(y).arg(c, 8, 16)));
                 drawn |= QRect(x, y, 1, 1);
             }
         const int side = std::max(man.extent.width(), man.extent.height());
         if (size < side) {
-            QVERIFY2(drawn.height() >= size * 9 / 10, qPrintable(QStringLiteral("the man fills %1 of %2 rows").arg(drawn.height()).arg(size)));
+            QVERIFY2(drawn.height() >= size * 9 / 10,
+                     qPrintable(QStringLiteral("the man fills %1 of %2 rows").arg(drawn.height()).arg(size)));
             return;
         }
         const int block = size / side;
@@ -286,7 +316,8 @@ private slots:
             for (int x = drawn.left(); x <= drawn.right(); x += block)
                 for (int dy = 0; dy < block; ++dy)
                     for (int dx = 0; dx < block; ++dx)
-                        QVERIFY2(argb.pixel(x + dx, y + dy) == argb.pixel(x, y), qPrintable(QStringLiteral("the block at %1,%2 is not one colour").arg(x).arg(y)));
+                        QVERIFY2(argb.pixel(x + dx, y + dy) == argb.pixel(x, y),
+                                 qPrintable(QStringLiteral("the block at %1,%2 is not one colour").arg(x).arg(y)));
     }
 
     // The scalable icon: the man's pixels as rectangles on whole units, in his colours.
@@ -306,14 +337,16 @@ private slots:
             } else if (xml.name() == QStringLiteral("rect")) {
                 ++rects;
                 const QColor fill(a.value(QStringLiteral("fill")).toString());
-                QVERIFY2(man.colours.contains(fill.rgba()), qPrintable(QStringLiteral("a rectangle in ") + fill.name()));
+                QVERIFY2(man.colours.contains(fill.rgba()),
+                         qPrintable(QStringLiteral("a rectangle in ") + fill.name()));
                 bool ok[4];
                 const int w = a.value(QStringLiteral("width")).toInt(&ok[2]);
                 const int h = a.value(QStringLiteral("height")).toInt(&ok[3]);
                 const int x = a.value(QStringLiteral("x")).toInt(&ok[0]);
                 const int y = a.value(QStringLiteral("y")).toInt(&ok[1]);
                 QVERIFY2(ok[0] && ok[1] && ok[2] && ok[3], "a rectangle off the whole-pixel grid");
-                QVERIFY2(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= side && y + h <= side, "a rectangle outside the icon");
+                QVERIFY2(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= side && y + h <= side,
+                         "a rectangle outside the icon");
                 area += qint64(w) * h;
             }
         }
@@ -330,8 +363,10 @@ private slots:
     void answersWithNoDisplay_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("--version") << "--version" << QStringLiteral("^tumblewick %1\\n$").arg(QRegularExpression::escape(Version()));
-        QTest::newRow("--help") << "--help" << "^Usage: tumblewick .*\\n(.*\\n)*.*no options of its own(.*\\n)*.*--version";
+        QTest::newRow("--version") << "--version"
+                                   << QStringLiteral("^tumblewick %1\\n$").arg(QRegularExpression::escape(Version()));
+        QTest::newRow("--help") << "--help"
+                                << "^Usage: tumblewick .*\\n(.*\\n)*.*no options of its own(.*\\n)*.*--version";
     }
 
     void answersWithNoDisplay() {
@@ -352,11 +387,15 @@ private slots:
         QVERIFY2(!program.isEmpty(), qPrintable(error));
         const QString wmClass = entry_.value(QStringLiteral("StartupWMClass"));
         auto classMatches = [&](Game&, const WindowInfo& field, QString* why) {
-            const ToolResult r = session_.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(field.id), QStringLiteral("WM_CLASS")});
-            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""))
-                                                  .match(QString::fromLocal8Bit(r.out));
+            const ToolResult r =
+                session_.Run(QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), QString::number(field.id), QStringLiteral("WM_CLASS")});
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""))
+                    .match(QString::fromLocal8Bit(r.out));
             if (m.hasMatch() && m.captured(2) == wmClass) return true;
-            *why = QStringLiteral("the window's WM_CLASS is not the entry's %1: %2").arg(wmClass, QString::fromLocal8Bit(r.out.trimmed()));
+            *why = QStringLiteral("the window's WM_CLASS is not the entry's %1: %2")
+                       .arg(wmClass, QString::fromLocal8Bit(r.out.trimmed()));
             return false;
         };
         QVERIFY2(LoseARound(session_, pictures_, program, &error, classMatches), qPrintable(error));

@@ -34,16 +34,18 @@ class FreshBuildTest : public QObject {
     // a second copy moved away from where it was installed.
     bool Install(QString* error) {
         if (installed_) return true;
-        for (const QStringList& step : {QStringList{QStringLiteral("--build"), Build()},
-                                        QStringList{QStringLiteral("--install"), Build(), QStringLiteral("--prefix"), Prefix()}}) {
+        for (const QStringList& step :
+             {QStringList{QStringLiteral("--build"), Build()},
+              QStringList{QStringLiteral("--install"), Build(), QStringLiteral("--prefix"), Prefix()}}) {
             const ToolResult r = RunIn(Build(), QStringLiteral("cmake"), step, 900000);
             if (!r.ok()) {
                 *error = QStringLiteral("cmake %1: %2").arg(step.join(QLatin1Char(' ')), r.describe());
                 return false;
             }
         }
-        const ToolResult copy = RunTool(QStringLiteral("cp"), {QStringLiteral("-a"), Prefix(), work_.filePath(QStringLiteral("copy"))},
-                                        QProcessEnvironment::systemEnvironment(), 60000);
+        const ToolResult copy =
+            RunTool(QStringLiteral("cp"), {QStringLiteral("-a"), Prefix(), work_.filePath(QStringLiteral("copy"))},
+                    QProcessEnvironment::systemEnvironment(), 60000);
         QDir().mkpath(work_.filePath(QStringLiteral("moved")));
         if (!copy.ok() || !QDir().rename(work_.filePath(QStringLiteral("copy")), Moved())) {
             *error = QStringLiteral("could not move a copy of the installed tree: ") + copy.describe();
@@ -58,15 +60,16 @@ private slots:
         SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake")}) + XSession::MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // A plain configure, as a newcomer's, with only the bindir moved.
-        const ToolResult configure = RunIn(work_.path(), QStringLiteral("cmake"),
-                                           {QStringLiteral("-S"), SourceDir(), QStringLiteral("-B"), Build(),
-                                            QStringLiteral("-DCMAKE_BUILD_TYPE=Release"), QStringLiteral("-DBUILD_TESTING=OFF"),
-                                            QStringLiteral("-DCMAKE_INSTALL_BINDIR=") + QLatin1String(kBindir)},
-                                           300000);
+        const ToolResult configure =
+            RunIn(work_.path(), QStringLiteral("cmake"),
+                  {QStringLiteral("-S"), SourceDir(), QStringLiteral("-B"), Build(),
+                   QStringLiteral("-DCMAKE_BUILD_TYPE=Release"), QStringLiteral("-DBUILD_TESTING=OFF"),
+                   QStringLiteral("-DCMAKE_INSTALL_BINDIR=") + QLatin1String(kBindir)},
+                  300000);
         QVERIFY2(configure.ok(), qPrintable(QStringLiteral("configure: ") + configure.describe()));
-        const ToolResult build = RunIn(Build(), QStringLiteral("cmake"),
-                                       {QStringLiteral("--build"), Build(), QStringLiteral("--target"), QStringLiteral("tumblewick")},
-                                       900000);
+        const ToolResult build = RunIn(
+            Build(), QStringLiteral("cmake"),
+            {QStringLiteral("--build"), Build(), QStringLiteral("--target"), QStringLiteral("tumblewick")}, 900000);
         QVERIFY2(build.ok(), qPrintable(QStringLiteral("building the game: ") + build.describe()));
         X11_START_SESSION(session_, pictures_);
     }

@@ -63,7 +63,8 @@ bool MakeClone(const QString& dir, QString* error) {
     }
     for (const QStringList& args : {QStringList{QStringLiteral("init"), QStringLiteral("-q")},
                                     QStringList{QStringLiteral("add"), QStringLiteral("-A")},
-                                    QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("The game")}}) {
+                                    QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+                                                QStringLiteral("The game")}}) {
         const ToolResult r = RunTool(QStringLiteral("git"), args, env, 120000, dir);
         if (!r.ok()) {
             *error = QStringLiteral("git %1: %2").arg(args.join(QLatin1Char(' ')), r.describe());
@@ -76,8 +77,13 @@ bool MakeClone(const QString& dir, QString* error) {
 // Runs command in dir under the given umask and settings, with no
 // SOURCE_DATE_EPOCH unless one is given.
 ToolResult RunUnder(const QString& dir, const Build& b, const QString& command, const QString& epoch = {}) {
-    QStringList args{QStringLiteral("-u"), QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("-u"), QStringLiteral("LANGUAGE"),
-                     QStringLiteral("TZ=") + b.timeZone, QStringLiteral("LC_ALL=") + b.locale, QStringLiteral("LANG=") + b.locale,
+    QStringList args{QStringLiteral("-u"),
+                     QStringLiteral("SOURCE_DATE_EPOCH"),
+                     QStringLiteral("-u"),
+                     QStringLiteral("LANGUAGE"),
+                     QStringLiteral("TZ=") + b.timeZone,
+                     QStringLiteral("LC_ALL=") + b.locale,
+                     QStringLiteral("LANG=") + b.locale,
                      QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL=%1").arg(b.jobs)};
     if (!epoch.isEmpty()) args << QStringLiteral("SOURCE_DATE_EPOCH=") + epoch;
     args << QStringLiteral("sh") << QStringLiteral("-c") << QStringLiteral("umask %1 && exec %2").arg(b.umask, command);
@@ -96,16 +102,19 @@ class UmaskBuildsTest : public QObject {
 
     // The one package the build leaves: build-package/tumblewick_<version>_<arch>.deb.
     QString DebIn(const QString& source, QString* error) const {
-        const ToolResult arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, QProcessEnvironment::systemEnvironment());
+        const ToolResult arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")},
+                                        QProcessEnvironment::systemEnvironment());
         if (!arch.ok()) {
             *error = QStringLiteral("dpkg --print-architecture: ") + arch.describe();
             return {};
         }
-        const QString expected = QStringLiteral("tumblewick_%1_%2.deb").arg(Version(), QString::fromLatin1(arch.out.trimmed()));
+        const QString expected =
+            QStringLiteral("tumblewick_%1_%2.deb").arg(Version(), QString::fromLatin1(arch.out.trimmed()));
         const QDir out(source + QStringLiteral("/build-package"));
         const QStringList debs = out.entryList({QStringLiteral("*.deb")}, QDir::Files);
         if (debs != QStringList{expected}) {
-            *error = QStringLiteral("%1 holds [%2], not just %3").arg(out.path(), debs.join(QStringLiteral(", ")), expected);
+            *error =
+                QStringLiteral("%1 holds [%2], not just %3").arg(out.path(), debs.join(QStringLiteral(", ")), expected);
             return {};
         }
         return out.filePath(expected);
@@ -121,7 +130,9 @@ class UmaskBuildsTest : public QObject {
         for (const DebEntry& m : members) {
             QVERIFY2(m.mode == QStringLiteral("-rw-r--r--") && m.owner == QStringLiteral("0/0"),
                      qPrintable(QStringLiteral("the member %1 is %2 %3").arg(m.path, m.mode, m.owner)));
-            QVERIFY2(m.mtime == time, qPrintable(QStringLiteral("the member %1 is dated %2, not %3").arg(m.path).arg(m.mtime).arg(time)));
+            QVERIFY2(
+                m.mtime == time,
+                qPrintable(QStringLiteral("the member %1 is dated %2, not %3").arg(m.path).arg(m.mtime).arg(time)));
         }
         for (const QString& which : {QStringLiteral("control"), QStringLiteral("data")}) {
             QList<DebEntry> entries;
@@ -129,29 +140,34 @@ class UmaskBuildsTest : public QObject {
             int folders = 0;
             for (const DebEntry& e : entries) {
                 const bool executable = e.path == QStringLiteral("./usr/games/tumblewick");
-                const QString wanted = e.isDir() ? QStringLiteral("drwxr-xr-x")
+                const QString wanted = e.isDir()    ? QStringLiteral("drwxr-xr-x")
                                        : executable ? QStringLiteral("-rwxr-xr-x")
                                                     : QStringLiteral("-rw-r--r--");
                 folders += e.isDir();
                 QVERIFY2(e.mode == wanted, qPrintable(QStringLiteral("%1 is %2, not %3").arg(e.path, e.mode, wanted)));
-                QVERIFY2(e.owner == QStringLiteral("0/0"), qPrintable(QStringLiteral("%1 belongs to %2").arg(e.path, e.owner)));
-                QVERIFY2(e.mtime == time, qPrintable(QStringLiteral("%1 is dated %2, not %3").arg(e.path).arg(e.mtime).arg(time)));
+                QVERIFY2(e.owner == QStringLiteral("0/0"),
+                         qPrintable(QStringLiteral("%1 belongs to %2").arg(e.path, e.owner)));
+                QVERIFY2(e.mtime == time,
+                         qPrintable(QStringLiteral("%1 is dated %2, not %3").arg(e.path).arg(e.mtime).arg(time)));
             }
-            if (which == QStringLiteral("data")) QVERIFY2(folders > 20, qPrintable(QStringLiteral("only %1 folders").arg(folders)));
+            if (which == QStringLiteral("data"))
+                QVERIFY2(folders > 20, qPrintable(QStringLiteral("only %1 folders").arg(folders)));
         }
     }
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("git"), QStringLiteral("dpkg-deb"),
-                                      QStringLiteral("dpkg-shlibdeps"), QStringLiteral("dpkg-buildflags"), QStringLiteral("lintian"),
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake"), QStringLiteral("cpack"), QStringLiteral("git"),
+                                      QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
+                                      QStringLiteral("dpkg-buildflags"), QStringLiteral("lintian"),
                                       QStringLiteral("tar"), QStringLiteral("bash")}));
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // Different paths, depths and names; one after the other, so the
         // second starts well after the first, with another job count.
-        builds_ = {{QStringLiteral("077"), QStringLiteral("tumblewick"), QStringLiteral("Pacific/Kiritimati"), QStringLiteral("C"), BuildJobs()},
-                   {QStringLiteral("002"), QStringLiteral("elsewhere/deeper/tumblewick-2"), QStringLiteral("America/Adak"),
-                    QStringLiteral("C.UTF-8"), BuildJobs() + 1}};
+        builds_ = {{QStringLiteral("077"), QStringLiteral("tumblewick"), QStringLiteral("Pacific/Kiritimati"),
+                    QStringLiteral("C"), BuildJobs()},
+                   {QStringLiteral("002"), QStringLiteral("elsewhere/deeper/tumblewick-2"),
+                    QStringLiteral("America/Adak"), QStringLiteral("C.UTF-8"), BuildJobs() + 1}};
         const QString kept = QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR);
         QDir(kept).removeRecursively();
         for (const Build& b : builds_) {
@@ -159,11 +175,15 @@ private slots:
             QString error;
             QVERIFY2(MakeClone(source, &error), qPrintable(error));
             const ToolResult made = RunUnder(source, b, QStringLiteral("cmake --workflow --preset package"));
-            QVERIFY2(made.ok(), qPrintable(QStringLiteral("umask %1: cmake --workflow --preset package: %2").arg(b.umask, made.describe())));
+            QVERIFY2(
+                made.ok(),
+                qPrintable(
+                    QStringLiteral("umask %1: cmake --workflow --preset package: %2").arg(b.umask, made.describe())));
             const QString deb = DebIn(source, &error);
             QVERIFY2(!deb.isEmpty(), qPrintable(error));
             // A copy to keep, for the test that installs it; the clone goes with this test.
-            const QString keep = QDir(kept).filePath(QStringLiteral("umask-%1/").arg(b.umask)) + QFileInfo(deb).fileName();
+            const QString keep =
+                QDir(kept).filePath(QStringLiteral("umask-%1/").arg(b.umask)) + QFileInfo(deb).fileName();
             QVERIFY(QDir().mkpath(QFileInfo(keep).path()));
             QVERIFY2(QFile::copy(deb, keep), qPrintable(QStringLiteral("could not keep ") + deb));
             source_[b.umask] = source;
@@ -187,8 +207,8 @@ private slots:
     void lintianHasNothingToSay() {
         QFETCH(QString, umask);
         const ToolResult r = RunTool(QStringLiteral("lintian"),
-                                     {QStringLiteral("-EvIL"), QStringLiteral("+pedantic"), QStringLiteral("--tag-display-limit"),
-                                      QStringLiteral("0"), deb_.value(umask)},
+                                     {QStringLiteral("-EvIL"), QStringLiteral("+pedantic"),
+                                      QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_.value(umask)},
                                      QProcessEnvironment::systemEnvironment(), 300000);
         QVERIFY2(r.finished, qPrintable(r.describe()));
         QStringList said;
@@ -196,10 +216,13 @@ private slots:
             const QString line = QString::fromLocal8Bit(raw).trimmed();
             // N: lines are lintian's own progress, under -v.
             if (line.isEmpty() || line.startsWith(QStringLiteral("N: "))) continue;
-            if (line == kKnownNote) qInfo("lintian: %s", qPrintable(line));
-            else said << line;
+            if (line == kKnownNote)
+                qInfo("lintian: %s", qPrintable(line));
+            else
+                said << line;
         }
-        QVERIFY2(said.isEmpty(), qPrintable(QStringLiteral("lintian -EvIL +pedantic:\n") + said.join(QLatin1Char('\n'))));
+        QVERIFY2(said.isEmpty(),
+                 qPrintable(QStringLiteral("lintian -EvIL +pedantic:\n") + said.join(QLatin1Char('\n'))));
         QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("lintian: ") + r.describe()));
     }
 
@@ -208,13 +231,17 @@ private slots:
         const QByteArray second = ReadAll(deb_.value(QStringLiteral("002")));
         QVERIFY(!first.isEmpty());
         if (first == second) {
-            qInfo("both packages: sha256 %s", QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex().constData());
+            qInfo("both packages: sha256 %s",
+                  QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex().constData());
             return;
         }
         qsizetype at = 0;
         while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-        QFAIL(qPrintable(QStringLiteral("the packages built under umask 077 and 002 differ from byte %1 on (sizes %2 and %3)")
-                             .arg(at).arg(first.size()).arg(second.size())));
+        QFAIL(qPrintable(
+            QStringLiteral("the packages built under umask 077 and 002 differ from byte %1 on (sizes %2 and %3)")
+                .arg(at)
+                .arg(first.size())
+                .arg(second.size())));
     }
 
     // The second clone made a plain copy, no git tree: packed again, its
@@ -236,7 +263,8 @@ private slots:
     // Packing again with a SOURCE_DATE_EPOCH of the caller's gives the caller's time throughout.
     void callersSourceDateEpochWins() {
         const Build& b = builds_.first();
-        const ToolResult packed = RunUnder(source_.value(b.umask), b, QStringLiteral("cpack --preset package"), QString::number(kCallersTime));
+        const ToolResult packed = RunUnder(source_.value(b.umask), b, QStringLiteral("cpack --preset package"),
+                                           QString::number(kCallersTime));
         QVERIFY2(packed.ok(), qPrintable(QStringLiteral("cpack --preset package: ") + packed.describe()));
         QString error;
         const QString deb = DebIn(source_.value(b.umask), &error);

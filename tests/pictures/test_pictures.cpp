@@ -240,7 +240,8 @@ void PictureTest::regions_data() {
     QTest::newRow("man: nothing above the hair") << "man" << Cells(0, 0, 68, 5) << background << Expect::All;
     QTest::newRow("man: nothing left of him") << "man" << Cells(0, 0, 7, 109) << background << Expect::All;
     QTest::newRow("man: nothing right of him") << "man" << Cells(62, 0, 68, 109) << background << Expect::All;
-    QTest::newRow("man: row 96 parts trousers from shoes") << "man" << Cells(0, 96, 68, 96) << background << Expect::All;
+    QTest::newRow("man: row 96 parts trousers from shoes")
+        << "man" << Cells(0, 96, 68, 96) << background << Expect::All;
     QTest::newRow("man: nothing below the shoes") << "man" << Cells(0, 107, 68, 109) << background << Expect::All;
     QTest::newRow("man: short black hair") << "man" << Cells(8, 6, 61, 11) << kHair << Expect::EachRow;
     QTest::newRow("man: the hair is his top") << "man" << Cells(8, 6, 61, 6) << kHair << Expect::Some;
@@ -271,8 +272,10 @@ void PictureTest::regions_data() {
     QTest::newRow("man: white shoes") << "man" << Cells(8, 97, 61, 106) << white << Expect::EachRow;
     QTest::newRow("man: toes out to the left") << "man" << Cells(8, 97, 15, 106) << white << Expect::Some;
     QTest::newRow("man: toes out to the right") << "man" << Cells(53, 97, 61, 106) << white << Expect::Some;
-    QTest::newRow("man: trousers narrower than the shoes, left") << "man" << Cells(8, 47, 15, 95) << white << Expect::None;
-    QTest::newRow("man: trousers narrower than the shoes, right") << "man" << Cells(53, 47, 61, 95) << white << Expect::None;
+    QTest::newRow("man: trousers narrower than the shoes, left")
+        << "man" << Cells(8, 47, 15, 95) << white << Expect::None;
+    QTest::newRow("man: trousers narrower than the shoes, right")
+        << "man" << Cells(53, 47, 61, 95) << white << Expect::None;
 
     for (const char* name : {"dancing", "dancing2"}) {
         const QString n = QString::fromLatin1(name);
@@ -296,17 +299,25 @@ void PictureTest::regions_data() {
     QTest::newRow("closed bin: lid full width, left") << "closed_bin" << Cells(0, 6, 21, 11) << grey << Expect::All;
     QTest::newRow("closed bin: lid full width, right") << "closed_bin" << Cells(46, 6, 67, 11) << grey << Expect::All;
     QTest::newRow("closed bin: handle outline") << "closed_bin" << Cells(22, 3, 45, 11) << black << Expect::Some;
-    QTest::newRow("closed bin: lid at the sides to row 12") << "closed_bin" << Cells(0, 6, 1, 12) << grey << Expect::All;
-    QTest::newRow("closed bin: lid in the middle to row 16") << "closed_bin" << Cells(30, 12, 37, 16) << grey << Expect::All;
+    QTest::newRow("closed bin: lid at the sides to row 12")
+        << "closed_bin" << Cells(0, 6, 1, 12) << grey << Expect::All;
+    QTest::newRow("closed bin: lid in the middle to row 16")
+        << "closed_bin" << Cells(30, 12, 37, 16) << grey << Expect::All;
     QTest::newRow("closed bin: rim at the sides") << "closed_bin" << Cells(0, 14, 1, 16) << silver << Expect::All;
     QTest::newRow("closed bin: rim in the middle") << "closed_bin" << Cells(30, 18, 37, 21) << silver << Expect::All;
-    QTest::newRow("closed bin: no silver above the rim") << "closed_bin" << Cells(0, 0, 68, 12) << silver << Expect::None;
-    QTest::newRow("closed bin: no silver below the rim") << "closed_bin" << Cells(0, 22, 68, 111) << silver << Expect::None;
+    QTest::newRow("closed bin: no silver above the rim")
+        << "closed_bin" << Cells(0, 0, 68, 12) << silver << Expect::None;
+    QTest::newRow("closed bin: no silver below the rim")
+        << "closed_bin" << Cells(0, 22, 68, 111) << silver << Expect::None;
     QTest::newRow("closed bin: rim edged in black") << "closed_bin" << Cells(30, 22, 32, 22) << black << Expect::All;
-    QTest::newRow("closed bin: body from row 18 at the sides") << "closed_bin" << Cells(0, 18, 1, 105) << grey << Expect::All;
-    QTest::newRow("closed bin: body from row 23 in the middle") << "closed_bin" << Cells(30, 23, 32, 110) << grey << Expect::All;
-    QTest::newRow("closed bin: bottom left corner curves in") << "closed_bin" << Cells(0, 106, 0, 110) << black << Expect::All;
-    QTest::newRow("closed bin: bottom right corner curves in") << "closed_bin" << Cells(67, 106, 67, 110) << black << Expect::All;
+    QTest::newRow("closed bin: body from row 18 at the sides")
+        << "closed_bin" << Cells(0, 18, 1, 105) << grey << Expect::All;
+    QTest::newRow("closed bin: body from row 23 in the middle")
+        << "closed_bin" << Cells(30, 23, 32, 110) << grey << Expect::All;
+    QTest::newRow("closed bin: bottom left corner curves in")
+        << "closed_bin" << Cells(0, 106, 0, 110) << black << Expect::All;
+    QTest::newRow("closed bin: bottom right corner curves in")
+        << "closed_bin" << Cells(67, 106, 67, 110) << black << Expect::All;
     for (int column : kRibLines)
         QTest::addRow("closed bin: line at column %d", column)
             << "closed_bin" << Cells(column, 23, column, 110) << black << Expect::All;
@@ -432,12 +443,17 @@ void PictureTest::manColoursByArea() {
     for (QRgb c : named) areas << counts.take(c);
     for (int i = 0; i + 1 < named.size(); ++i)
         QVERIFY2(areas[i] > areas[i + 1], qPrintable(QStringLiteral("%1 covers %2 pixels, %3 covers %4")
-                                                         .arg(Describe(named[i])).arg(areas[i])
-                                                         .arg(Describe(named[i + 1])).arg(areas[i + 1])));
+                                                         .arg(Describe(named[i]))
+                                                         .arg(areas[i])
+                                                         .arg(Describe(named[i + 1]))
+                                                         .arg(areas[i + 1])));
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        QVERIFY2(it.value() < areas.last(), qPrintable(QStringLiteral("%1 covers %2 pixels, more than the last named, %3, with %4")
-                                                           .arg(Describe(it.key())).arg(it.value())
-                                                           .arg(Describe(named.last())).arg(areas.last())));
+        QVERIFY2(it.value() < areas.last(),
+                 qPrintable(QStringLiteral("%1 covers %2 pixels, more than the last named, %3, with %4")
+                                .arg(Describe(it.key()))
+                                .arg(it.value())
+                                .arg(Describe(named.last()))
+                                .arg(areas.last())));
 }
 
 void PictureTest::manBackgroundIsOpaqueNearBlack() {
@@ -478,9 +494,12 @@ void PictureTest::lostRoundPicturesAreTheSameMan() {
 void PictureTest::lostRoundPicturesDiffer_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("dancing and the man") << "dancing" << "man";
-    QTest::newRow("dancing2 and the man") << "dancing2" << "man";
-    QTest::newRow("dancing and dancing2") << "dancing" << "dancing2";
+    QTest::newRow("dancing and the man") << "dancing"
+                                         << "man";
+    QTest::newRow("dancing2 and the man") << "dancing2"
+                                          << "man";
+    QTest::newRow("dancing and dancing2") << "dancing"
+                                          << "dancing2";
 }
 
 // Other poses, not a few pixels touched up.
@@ -541,15 +560,32 @@ void PictureTest::grid2bmpWritesBmp_data() {
     QTest::addColumn<QByteArray>("palette");  // the first entries, blue green red 0
     QTest::addColumn<QByteArray>("pixels");   // bottom row first, each padded to 4 bytes
     // top row a b a, bottom row b b a
-    QTest::newRow("24-bit") << QByteArray("# two rows\nsize 3 2\ndepth 24\ncolour a 1 2 3\ncolour b 40 50 60 # a note\n"
-                                          "pixels\naba\nbba\n")
+    QTest::newRow("24-bit") << QByteArray(
+                                   "# two rows\nsize 3 2\ndepth 24\ncolour a 1 2 3\ncolour b 40 50 60 # a note\n"
+                                   "pixels\naba\nbba\n")
                             << 24 << QByteArray()
-                            << QByteArray::fromHex("3c3228" "3c3228" "030201" "000000"
-                                                   "030201" "3c3228" "030201" "000000");
-    QTest::newRow("8-bit") << QByteArray("size 3 2\r\ndepth 8\r\ncolour # 1 2 3\r\ncolour b 40 50 60\r\n"
-                                         "pixels\r\n#b#\r\nbb#\r\n\r\n")
-                           << 8 << QByteArray::fromHex("03020100" "3c322800" "00000000")
-                           << QByteArray::fromHex("010100" "00" "000100" "00");
+                            << QByteArray::fromHex(
+                                   "3c3228"
+                                   "3c3228"
+                                   "030201"
+                                   "000000"
+                                   "030201"
+                                   "3c3228"
+                                   "030201"
+                                   "000000");
+    QTest::newRow("8-bit") << QByteArray(
+                                  "size 3 2\r\ndepth 8\r\ncolour # 1 2 3\r\ncolour b 40 50 60\r\n"
+                                  "pixels\r\n#b#\r\nbb#\r\n\r\n")
+                           << 8
+                           << QByteArray::fromHex(
+                                  "03020100"
+                                  "3c322800"
+                                  "00000000")
+                           << QByteArray::fromHex(
+                                  "010100"
+                                  "00"
+                                  "000100"
+                                  "00");
 }
 
 void PictureTest::grid2bmpWritesBmp() {
@@ -588,7 +624,8 @@ void PictureTest::grid2bmpRejectsMalformedGrid_data() {
     QTest::newRow("unknown letter") << header + "aba\nbzb\n" << 7;
     QTest::newRow("unknown header line") << QByteArray("size 3 2\ndepth 24\ncolor a 1 2 3\npixels\naaa\naaa\n") << 3;
     QTest::newRow("colour out of range") << QByteArray("size 3 2\ndepth 24\ncolour a 1 2 256\npixels\naaa\naaa\n") << 3;
-    QTest::newRow("letter twice") << QByteArray("size 3 2\ndepth 8\ncolour a 1 2 3\ncolour a 4 5 6\npixels\naaa\naaa\n") << 4;
+    QTest::newRow("letter twice") << QByteArray("size 3 2\ndepth 8\ncolour a 1 2 3\ncolour a 4 5 6\npixels\naaa\naaa\n")
+                                  << 4;
     QTest::newRow("no depth") << QByteArray("size 3 2\ncolour a 1 2 3\npixels\naaa\naaa\n") << 3;
     QTest::newRow("depth 16") << QByteArray("size 3 2\ndepth 16\ncolour a 1 2 3\npixels\naaa\naaa\n") << 2;
 }

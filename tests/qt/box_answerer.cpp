@@ -16,8 +16,8 @@ constexpr int kPollMs = 5;
 constexpr int kGiveUpMs = 5000;
 constexpr char kAnswered[] = "answered by the test";
 
-void Poll(std::shared_ptr<BoxWatch> watch, std::function<void(QMessageBox&)> answer, int delayMs,
-          int rescueMs, std::shared_ptr<QElapsedTimer> since) {
+void Poll(std::shared_ptr<BoxWatch> watch, std::function<void(QMessageBox&)> answer, int delayMs, int rescueMs,
+          std::shared_ptr<QElapsedTimer> since) {
     QMessageBox* box = WaitingBox();
     if (!box) {
         if (since->elapsed() > kGiveUpMs) return;
@@ -58,8 +58,7 @@ SeenBox Look(QMessageBox& box) {
 
 QMessageBox* WaitingBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
-std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs,
-                                       int rescueMs) {
+std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs, int rescueMs) {
     auto watch = std::make_shared<BoxWatch>();
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
@@ -80,9 +79,7 @@ void Player::LookAround() {
         boxes.push_back(Look(*box));
         const auto button = answer(boxes.back(), *box);
         const bool isDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(button);
-        QTimer::singleShot(0, box, [box, isDefault] {
-            QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_N);
-        });
+        QTimer::singleShot(0, box, [box, isDefault] { QTest::keyClick(box, isDefault ? Qt::Key_Return : Qt::Key_N); });
         return;
     }
     if (watchField) watchField();

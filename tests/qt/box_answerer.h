@@ -36,15 +36,14 @@ SeenBox Look(QMessageBox& box);
 QMessageBox* WaitingBox();
 
 struct BoxWatch {
-    bool seen = false;      // the box came up and was handed to `answer`
-    bool rescued = false;   // nothing answered it in time: it was rejected to end the wait
+    bool seen = false;     // the box came up and was handed to `answer`
+    bool rescued = false;  // nothing answered it in time: it was rejected to end the wait
 };
 
 // `delayMs` after the box comes up, `answer` runs; if the box is still
 // there `rescueMs` after that, it is rejected so a broken test fails rather
 // than hangs.
-std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs = 0,
-                                       int rescueMs = 3000);
+std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs = 0, int rescueMs = 3000);
 
 // Plays from inside the event loop: every few milliseconds it answers a
 // waiting box it has not answered yet, with the key that picks the button

@@ -26,8 +26,6 @@ inline bool OnlyColours(const QImage& image, QRect area, std::initializer_list<Q
     return true;
 }
 
-inline bool OnlyColour(const QImage& image, QRect area, QRgb colour) {
-    return OnlyColours(image, area, {colour});
-}
+inline bool OnlyColour(const QImage& image, QRect area, QRgb colour) { return OnlyColours(image, area, {colour}); }
 
 }  // namespace testing

@@ -38,13 +38,12 @@ TestField::TestField(host::FormsHost& host) : host::Form(Design()), host_(host) 
 
 host::Image& TestField::AddImage(QPoint topLeft, const host::Picture& picture, bool visible) {
     host::Image& image = images_.emplace_back();
-    Place(image, Row(QRect(topLeft, QSize(picture.widthPixels, picture.heightPixels)), visible),
-          picture);
+    Place(image, Row(QRect(topLeft, QSize(picture.widthPixels, picture.heightPixels)), visible), picture);
     return image;
 }
 
-host::Shape& TestField::AddShape(QRect box, host::Colour border, host::Colour fill, bool solid,
-                                 bool visible, host::Shape::Kind kind) {
+host::Shape& TestField::AddShape(QRect box, host::Colour border, host::Colour fill, bool solid, bool visible,
+                                 host::Shape::Kind kind) {
     host::Shape& shape = shapes_.emplace_back();
     host::ControlDesign row = Row(box, visible);
     row.shape = kind;
@@ -55,8 +54,7 @@ host::Shape& TestField::AddShape(QRect box, host::Colour border, host::Colour fi
     return shape;
 }
 
-host::Label& TestField::AddLabel(QRect box, std::string caption, host::Colour back,
-                                 host::Colour fore, bool visible) {
+host::Label& TestField::AddLabel(QRect box, std::string caption, host::Colour back, host::Colour fore, bool visible) {
     host::Label& label = labels_.emplace_back();
     const std::string& kept = names_.emplace_back(std::move(caption));
     host::ControlDesign row = Row(box, visible);

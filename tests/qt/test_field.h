@@ -25,10 +25,9 @@ public:
     explicit TestField(host::FormsHost& host);
 
     host::Image& AddImage(QPoint topLeft, const host::Picture& picture, bool visible = true);
-    host::Shape& AddShape(QRect box, host::Colour border, host::Colour fill, bool solid,
-                          bool visible = true, host::Shape::Kind kind = host::Shape::Kind::Rectangle);
-    host::Label& AddLabel(QRect box, std::string caption, host::Colour back, host::Colour fore,
-                          bool visible = true);
+    host::Shape& AddShape(QRect box, host::Colour border, host::Colour fill, bool solid, bool visible = true,
+                          host::Shape::Kind kind = host::Shape::Kind::Rectangle);
+    host::Label& AddLabel(QRect box, std::string caption, host::Colour back, host::Colour fore, bool visible = true);
     host::Timer& AddTimer(int intervalMs, std::function<void()> onTimer, bool enabled = true);
 
 private:

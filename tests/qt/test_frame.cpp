@@ -27,8 +27,10 @@ private slots:
         QFETCH(bool, minButton);
         QFETCH(bool, maxButton);
         QFETCH(bool, fixedSize);
-        const host::WindowDesign design{.caption = "Frame", .borderStyle = border,
-                                        .maxButton = maxButton, .minButton = minButton,
+        const host::WindowDesign design{.caption = "Frame",
+                                        .borderStyle = border,
+                                        .maxButton = maxButton,
+                                        .minButton = minButton,
                                         .scaleWidth = 300 * host::kTwipsPerPixel,
                                         .scaleHeight = 200 * host::kTwipsPerPixel,
                                         .outerWidth = 306 * host::kTwipsPerPixel,

@@ -8,10 +8,10 @@
 
 #include "colour_check.h"
 #include "field/game.h"
-#include "tumblewick/picture_names.h"
+#include "host/qt/backend/qt_backend.h"
 #include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/geometry.h"
-#include "host/qt/backend/qt_backend.h"
+#include "tumblewick/picture_names.h"
 
 using testing::OnlyColours;
 
@@ -58,7 +58,8 @@ private slots:
             QVERIFY(OnlyColours(shown, box.adjusted(1, 1, -1, -1), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, &whiteInside));
             QCOMPARE(whiteInside, 7 * 7);
             int whiteOnTheRing = 0;
-            QVERIFY(OnlyColours(shown, QRect(box.left(), box.bottom(), 9, 1), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, &whiteOnTheRing));
+            QVERIFY(OnlyColours(shown, QRect(box.left(), box.bottom(), 9, 1), {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                &whiteOnTheRing));
             QCOMPARE(whiteOnTheRing, 0);
         }
         QCOMPARE(stars, tumblewick::kStarCount);

@@ -10,10 +10,10 @@
 
 #include "box_answerer.h"
 #include "field/game.h"
-#include "host/qt/widgets/geometry.h"
 #include "host/qt/backend/qt_backend.h"
-#include "tumblewick/picture_names.h"
+#include "host/qt/widgets/geometry.h"
 #include "screen_grab.h"
+#include "tumblewick/picture_names.h"
 
 namespace {
 
@@ -36,11 +36,16 @@ QStringList CoverFaults(const QImage& shown, const QImage& man, QPoint manAt) {
         for (int x = 0; x < shown.width() && faults.size() < 5; ++x) {
             const bool edge = x == 0 || y == 0 || x == shown.width() - 1 || y == shown.height() - 1;
             const QRgb want = manBox.contains(x, y) ? man.pixel(x - manAt.x(), y - manAt.y())
-                              : edge               ? kLightPink
-                                                   : kBlack;
+                              : edge                ? kLightPink
+                                                    : kBlack;
             const QRgb got = shown.pixel(x, y) | 0xff000000u;
             if (got != want)
-                faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(got)).arg(qGreen(got)).arg(qBlue(got)).arg(x).arg(y);
+                faults << QStringLiteral("(%1,%2,%3) at (%4,%5)")
+                              .arg(qRed(got))
+                              .arg(qGreen(got))
+                              .arg(qBlue(got))
+                              .arg(x)
+                              .arg(y);
         }
     return faults;
 }

@@ -13,9 +13,9 @@
 
 #include "box_answerer.h"
 #include "field/game.h"
-#include "tumblewick/picture_names.h"
 #include "host/qt/backend/qt_backend.h"
 #include "screen_grab.h"
+#include "tumblewick/picture_names.h"
 
 using tumblewick::Form1;
 
@@ -80,15 +80,15 @@ private slots:
                 // Landed over the open bin: his box covers its rim and two rows more.
                 const QImage screen = g.screen();
                 const QPoint binAt(qRound(g.field()->imgTrash1.Left / 15), 400);
-                manOverTheRim = Shows(screen, man, binAt - QPoint(0, 104), 104, 6) &&
-                                Shows(screen, openBin, binAt, 6, 49);
+                manOverTheRim =
+                    Shows(screen, man, binAt - QPoint(0, 104), 104, 6) && Shows(screen, openBin, binAt, 6, 49);
                 return QMessageBox::Ok;
             }
             if (box.text == "You lost.  Play again?") {
                 // Sunk 500 twips below the landing line, showing the other picture.
                 const auto* f = g.field();
-                const QImage dancing2(QCoreApplication::applicationDirPath() +
-                                      "/../share/tumblewick/" + tumblewick::pictures::dancing2);
+                const QImage dancing2(QCoreApplication::applicationDirPath() + "/../share/tumblewick/" +
+                                      tumblewick::pictures::dancing2);
                 const QImage shown = dancing2.convertToFormat(QImage::Format_RGB32);
                 manSunk = f->imgBarrel.Top == 4940 && !shown.isNull() &&
                           Shows(g.screen(), shown, QPoint(qRound(f->imgBarrel.Left / 15), 329), 0, shown.height());
@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(g.program.module1().Level, 2);
         QCOMPARE(g.program.module1().Lives, 1);
         QCOMPARE(f.imgBarrel.Top, Form1::ManStartTop);
-        QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source).endsWith(QStringLiteral("/") + tumblewick::pictures::dancing));
+        QVERIFY(QString::fromStdString(f.imgBarrel.Picture().source)
+                    .endsWith(QStringLiteral("/") + tumblewick::pictures::dancing));
         QVERIFY(!f.imgTrash1.Visible);
         QCOMPARE(f.lblLives.Caption, std::string("Lives  x  1"));
     }

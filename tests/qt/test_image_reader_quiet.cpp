@@ -44,7 +44,8 @@ private slots:
         }
         QCOMPARE(said, QStringLiteral("QImageIOHandler: Rejecting image as it exceeds the current allocation limit; "
                                       "libjpeg says something on two lines"));
-        QCOMPARE(heard, (QStringList{QStringLiteral("qt.qpa.xcb: not about pictures"), QStringLiteral("default: nor is this")}));
+        QCOMPARE(heard, (QStringList{QStringLiteral("qt.qpa.xcb: not about pictures"),
+                                     QStringLiteral("default: nor is this")}));
     }
 
     void afterTheReadTheReaderIsHeardAgain() {

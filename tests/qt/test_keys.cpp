@@ -25,8 +25,7 @@ host::ProgramDescription Listening(Heard& heard) {
     return program;
 }
 
-void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers, const QString& text,
-           bool autoRepeat = false) {
+void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers, const QString& text, bool autoRepeat = false) {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
     QApplication::sendEvent(window, &event);
 }
@@ -45,22 +44,27 @@ private slots:
         QTest::addColumn<QList<int>>("presses");
         const Qt::KeyboardModifiers none;
         QTest::newRow("Left") << int(Qt::Key_Left) << none << "" << 37 << 0 << QList<int>{};
-        QTest::newRow("Right with Shift") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "" << 39 << 1 << QList<int>{};
-        QTest::newRow("Left with Ctrl and Alt") << int(Qt::Key_Left) << (Qt::ControlModifier | Qt::AltModifier) << "" << 37 << 6 << QList<int>{};
+        QTest::newRow("Right with Shift")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "" << 39 << 1 << QList<int>{};
+        QTest::newRow("Left with Ctrl and Alt")
+            << int(Qt::Key_Left) << (Qt::ControlModifier | Qt::AltModifier) << "" << 37 << 6 << QList<int>{};
         QTest::newRow("Up") << int(Qt::Key_Up) << none << "" << 38 << 0 << QList<int>{};
         QTest::newRow("Down") << int(Qt::Key_Down) << none << "" << 40 << 0 << QList<int>{};
         QTest::newRow("a") << int(Qt::Key_A) << none << "a" << 65 << 0 << QList<int>{97};
-        QTest::newRow("Shift+p types P") << int(Qt::Key_P) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "P" << 80 << 1 << QList<int>{80};
+        QTest::newRow("Shift+p types P") << int(Qt::Key_P) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "P" << 80 << 1
+                                         << QList<int>{80};
         QTest::newRow("z") << int(Qt::Key_Z) << none << "z" << 90 << 0 << QList<int>{122};
         QTest::newRow("digit 5") << int(Qt::Key_5) << none << "5" << 53 << 0 << QList<int>{53};
         QTest::newRow("Space") << int(Qt::Key_Space) << none << " " << 32 << 0 << QList<int>{32};
         QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << 13 << 0 << QList<int>{13};
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r" << 13 << 0 << QList<int>{13};
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r" << 13
+                                      << 0 << QList<int>{13};
         QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << 9 << 0 << QList<int>{9};
         QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << 27 << 0 << QList<int>{27};
         QTest::newRow("F5: a code, nothing typed") << int(Qt::Key_F5) << none << "" << 116 << 0 << QList<int>{};
         QTest::newRow("a key without a code") << int(Qt::Key_MediaPlay) << none << "" << 0 << 0 << QList<int>{};
-        QTest::newRow("a letter beyond ASCII: nothing typed") << int(Qt::Key_Eacute) << none << QString(QChar(0xE9)) << 0 << 0 << QList<int>{};
+        QTest::newRow("a letter beyond ASCII: nothing typed")
+            << int(Qt::Key_Eacute) << none << QString(QChar(0xE9)) << 0 << 0 << QList<int>{};
         QTest::newRow("two characters at once") << int(Qt::Key_unknown) << none << "ab" << 0 << 0 << QList<int>{97, 98};
     }
     void keysReachTheHandlers() {

@@ -2,8 +2,8 @@
 // The game's message boxes: what they say and offer, how the player
 // answers them, and what stands behind them while they wait.
 #include <QApplication>
-#include <QMessageBox>
 #include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -71,14 +71,16 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QMessageBox::StandardButtons>("offered");
         QTest::addColumn<QMessageBox::StandardButton>("byDefault");
-        QTest::newRow("OK only") << host::kOkOnly << "You have 2 lives left" << "Tumblewick!"
-                                 << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
-        QTest::newRow("Yes or No") << host::kYesNo << "Play again?" << "Game over"
-                                   << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
-        QTest::newRow("a question icon asked for, none drawn") << (host::kYesNo | 32) << "Sure?" << "Quit"
-                                   << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
-        QTest::newRow("markup is shown as typed") << host::kOkOnly << "<b>5 < 6</b>" << "" 
-                                 << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
+        QTest::newRow("OK only") << host::kOkOnly << "You have 2 lives left"
+                                 << "Tumblewick!" << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
+        QTest::newRow("Yes or No") << host::kYesNo << "Play again?"
+                                   << "Game over" << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
+        QTest::newRow("a question icon asked for, none drawn")
+            << (host::kYesNo | 32) << "Sure?"
+            << "Quit" << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
+        QTest::newRow("markup is shown as typed")
+            << host::kOkOnly << "<b>5 < 6</b>"
+            << "" << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
     }
     void whatTheBoxSaysAndOffers() {
         QFETCH(int, buttons);
@@ -193,8 +195,7 @@ private slots:
         QVERIFY(flags.testFlag(Qt::Dialog));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         // Without CustomizeWindowHint Qt would put the close button back.
-        QCOMPARE(flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowCloseButtonHint),
-                 !closeButton);
+        QCOMPARE(flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowCloseButtonHint), !closeButton);
     }
 
     void standsInFrontOfAVisibleFieldOnly_data() {

@@ -7,11 +7,11 @@
 #include <QSet>
 #include <QtTest>
 
+#include "colour_check.h"
+#include "host/qt/backend/qt_pictures.h"
 #include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/field_painter.h"
-#include "host/qt/backend/qt_pictures.h"
 #include "screen_grab.h"
-#include "colour_check.h"
 #include "test_field.h"
 
 using host::Colour;
@@ -34,8 +34,7 @@ QRgb Rgb(Colour c) { return host::qt::ToQColor(c).rgb(); }
 host::Picture Patchwork(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(200 + x, 100 + y, 7 * (x + y) % 50));
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(200 + x, 100 + y, 7 * (x + y) % 50));
     return host::qt::PictureFromImage(image, "patchwork");
 }
 
@@ -107,21 +106,22 @@ private slots:
         for (int y = box.top() - 1; y <= box.bottom() + 1; ++y) {
             for (int x = box.left() - 1; x <= box.right() + 1; ++x) {
                 const bool out = !box.contains(x, y);
-                const bool ring = !out && (x == box.left() || x == box.right() ||
-                                           y == box.top() || y == box.bottom());
+                const bool ring = !out && (x == box.left() || x == box.right() || y == box.top() || y == box.bottom());
                 const QRgb expected = out ? back : ring ? Rgb(border) : inside;
                 if (image.pixel(x, y) != expected)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is %3, expected %4")
-                                         .arg(x).arg(y).arg(image.pixel(x, y), 0, 16).arg(expected, 0, 16)));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.pixel(x, y), 0, 16)
+                                         .arg(expected, 0, 16)));
             }
         }
     }
 
     void squareShapeKeepsToTheMiddle() {
         Rig rig;
-        rig.Start([](TestField& f) {
-            f.AddShape(QRect(50, 60, 21, 9), kRed, kBlue, true, true, host::Shape::Kind::Square);
-        });
+        rig.Start(
+            [](TestField& f) { f.AddShape(QRect(50, 60, 21, 9), kRed, kBlue, true, true, host::Shape::Kind::Square); });
         const QImage image = RenderLoaded(rig);
         const QRgb back = Rgb(testing::kFieldBack);
         QVERIFY(OnlyColour(image, QRect(50, 60, 6, 9), back));
@@ -153,8 +153,7 @@ private slots:
         const QImage image = RenderLoaded(rig);
         QVERIFY(OnlyColour(image, frontBox, frontColour));
         QVERIFY(OnlyColour(image, QRect(50, 60, 20, 20), behindColour));
-        QVERIFY(OnlyColour(image, QRect(frontBox.topLeft() - QPoint(1, 1), QSize(22, 1)),
-                           Rgb(testing::kFieldBack)));
+        QVERIFY(OnlyColour(image, QRect(frontBox.topLeft() - QPoint(1, 1), QSize(22, 1)), Rgb(testing::kFieldBack)));
     }
 
     void hiddenControlPaintsNothing_data() {
@@ -241,12 +240,18 @@ private slots:
                 const QPoint p((x - deviceBox.left()) / ratio, (y - deviceBox.top()) / ratio);
                 if (image.pixel(x, y) != source.pixel(p))
                     QFAIL(qPrintable(QStringLiteral("device pixel (%1,%2) is not picture pixel (%3,%4)")
-                                         .arg(x).arg(y).arg(p.x()).arg(p.y())));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(p.x())
+                                         .arg(p.y())));
             }
         // Right up to the box's edge, the shape behind: no blending over the edge.
-        QVERIFY(OnlyColour(image, QRect(deviceBox.left() - ratio, deviceBox.top(), ratio, deviceBox.height()), Rgb(kGreen)));
-        QVERIFY(OnlyColour(image, QRect(deviceBox.right() + 1, deviceBox.top(), ratio, deviceBox.height()), Rgb(kGreen)));
-        QVERIFY(OnlyColour(image, QRect(deviceBox.left(), deviceBox.bottom() + 1, deviceBox.width(), ratio), Rgb(kGreen)));
+        QVERIFY(OnlyColour(image, QRect(deviceBox.left() - ratio, deviceBox.top(), ratio, deviceBox.height()),
+                           Rgb(kGreen)));
+        QVERIFY(
+            OnlyColour(image, QRect(deviceBox.right() + 1, deviceBox.top(), ratio, deviceBox.height()), Rgb(kGreen)));
+        QVERIFY(
+            OnlyColour(image, QRect(deviceBox.left(), deviceBox.bottom() + 1, deviceBox.width(), ratio), Rgb(kGreen)));
     }
 
     void windowShowsTheField() {

@@ -11,12 +11,9 @@
 
 namespace {
 
-const QImage& NativeOf(const host::Picture& picture) {
-    return *std::static_pointer_cast<const QImage>(picture.native);
-}
+const QImage& NativeOf(const host::Picture& picture) { return *std::static_pointer_cast<const QImage>(picture.native); }
 
 }  // namespace
-
 
 class PicturesTest : public QObject {
     Q_OBJECT
@@ -29,7 +26,8 @@ private slots:
         QTest::newRow("a folder") << "." << QByteArray() << "not a regular file (a folder)";
         QTest::newRow("empty") << "lost2.bmp" << QByteArray("") << "empty file";
         QTest::newRow("text, not a bitmap") << "lost3.bmp" << QByteArray("not a picture\n") << "not a BMP picture";
-        QTest::newRow("a bitmap cut short") << "lost4.bmp" << QByteArray("BM\x46\x00\x00\x00", 6) << "truncated: the file ends inside the header";
+        QTest::newRow("a bitmap cut short")
+            << "lost4.bmp" << QByteArray("BM\x46\x00\x00\x00", 6) << "truncated: the file ends inside the header";
     }
     void aFileThatCannotBeRead() {
         QFETCH(QString, name);

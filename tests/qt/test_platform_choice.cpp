@@ -34,7 +34,9 @@ QByteArray String(const QByteArray& s) {
     while (padded.size() % 4) padded += '\0';
     return Word(quint32(s.size() + 1)) + padded;
 }
-QByteArray Global(quint32 name, const QByteArray& interface) { return Message(2, 0, Word(name) + String(interface) + Word(1)); }
+QByteArray Global(quint32 name, const QByteArray& interface) {
+    return Message(2, 0, Word(name) + String(interface) + Word(1));
+}
 QByteArray Done() { return Message(3, 0, Word(7)); }
 QByteArray Error() { return Message(1, 0, Word(1) + Word(2) + String("no")); }
 
@@ -53,7 +55,8 @@ public:
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
         std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener_, 1) == 0;
+        listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(listener_, 1) == 0;
         thread_ = std::thread([this, reply, chunk] {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
@@ -66,12 +69,12 @@ public:
             }
             requestsRight_ = got == Expected();
             for (int at = 0; requestsRight_ && at < reply.size(); at += chunk) {
-                if (::write(client, reply.constData() + at, size_t(std::min<qsizetype>(chunk, reply.size() - at))) < 0) break;
+                if (::write(client, reply.constData() + at, size_t(std::min<qsizetype>(chunk, reply.size() - at))) < 0)
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             // Hold the line until the client hangs up, as a compositor would.
-            while (requestsRight_ && ::read(client, buffer, sizeof buffer) > 0) {
-            }
+            while (requestsRight_ && ::read(client, buffer, sizeof buffer) > 0) {}
             ::close(client);
         });
     }
@@ -131,7 +134,8 @@ private slots:
         QTest::addColumn<QStringList>("globals");
         QTest::addColumn<bool>("draws");
         QTest::newRow("sway") << QStringList{"wl_compositor", "xdg_wm_base", "zxdg_decoration_manager_v1"} << true;
-        QTest::newRow("KDE's older offer") << QStringList{"wl_compositor", "org_kde_kwin_server_decoration_manager"} << true;
+        QTest::newRow("KDE's older offer")
+            << QStringList{"wl_compositor", "org_kde_kwin_server_decoration_manager"} << true;
         QTest::newRow("weston") << QStringList{"wl_compositor", "xdg_wm_base", "weston_desktop_shell"} << false;
         QTest::newRow("a name that only starts alike") << QStringList{"zxdg_decoration_manager_v1_extra"} << false;
     }
@@ -148,17 +152,26 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("runtime");
         QTest::addColumn<QString>("path");
-        QTest::newRow("name in the runtime folder") << "wayland-1" << "/run/user/7" << "/run/user/7/wayland-1";
-        QTest::newRow("a path of its own") << "/tmp/w/sock" << "/run/user/7" << "/tmp/w/sock";
-        QTest::newRow("name and no runtime folder") << "wayland-1" << "" << "";
-        QTest::newRow("no display") << "" << "/run/user/7" << "";
+        QTest::newRow("name in the runtime folder") << "wayland-1"
+                                                    << "/run/user/7"
+                                                    << "/run/user/7/wayland-1";
+        QTest::newRow("a path of its own") << "/tmp/w/sock"
+                                           << "/run/user/7"
+                                           << "/tmp/w/sock";
+        QTest::newRow("name and no runtime folder") << "wayland-1"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("no display") << ""
+                                    << "/run/user/7"
+                                    << "";
     }
 
     void socketPath() {
         QFETCH(QString, display);
         QFETCH(QString, runtime);
         QFETCH(QString, path);
-        QCOMPARE(QString::fromStdString(host::qt::WaylandSocketPath(display.toStdString(), runtime.toStdString())), path);
+        QCOMPARE(QString::fromStdString(host::qt::WaylandSocketPath(display.toStdString(), runtime.toStdString())),
+                 path);
     }
 
     void globalsReadOffTheWire_data() {
@@ -166,7 +179,8 @@ private slots:
         QTest::addColumn<int>("chunk");
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QStringList>("globals");
-        const QByteArray three = Global(1, "wl_compositor") + Global(2, "xdg_wm_base") + Global(3, "zxdg_decoration_manager_v1");
+        const QByteArray three =
+            Global(1, "wl_compositor") + Global(2, "xdg_wm_base") + Global(3, "zxdg_decoration_manager_v1");
         const QStringList names{"wl_compositor", "xdg_wm_base", "zxdg_decoration_manager_v1"};
         QTest::newRow("in one piece") << three + Done() << 4096 << true << names;
         QTest::newRow("a few bytes at a time") << three + Done() << 5 << true << names;
@@ -174,7 +188,8 @@ private slots:
         QTest::newRow("nothing but the sync") << Done() << 4096 << true << QStringList{};
         QTest::newRow("an error") << Global(1, "wl_compositor") + Error() << 4096 << false << QStringList{};
         QTest::newRow("no sync answer") << three << 4096 << false << QStringList{};
-        QTest::newRow("a message too short to be one") << Message(2, 0, {}).left(4) + Word(0) + Done() << 4096 << false << QStringList{};
+        QTest::newRow("a message too short to be one")
+            << Message(2, 0, {}).left(4) + Word(0) + Done() << 4096 << false << QStringList{};
     }
 
     void globalsReadOffTheWire() {

@@ -113,8 +113,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 10000);
         QVERIFY(watch->seen);
         QVERIFY(boxClosed - boxOpened >= kBoxWait - 50);
-        for (qint64 tick : ticks)
-            QVERIFY2(tick <= boxOpened || tick >= boxClosed, "a tick while the box waited");
+        for (qint64 tick : ticks) QVERIFY2(tick <= boxOpened || tick >= boxClosed, "a tick while the box waited");
         // The tick that asked had just fired, so the next is a whole interval
         // of play away once the box has gone: not at once, as it would be if
         // the wait had counted.

@@ -20,8 +20,10 @@ QString Setting(const char* name) {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QStringLiteral("(unset)");
 }
 void Put(const char* name, const QString& value) {
-    if (value == QLatin1String("(unset)")) qunsetenv(name);
-    else qputenv(name, value.toUtf8());
+    if (value == QLatin1String("(unset)"))
+        qunsetenv(name);
+    else
+        qputenv(name, value.toUtf8());
 }
 }  // namespace
 
@@ -55,8 +57,8 @@ private slots:
 
     void settlesOnAWholeFactor_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("whole");  // 0: not a factor
-        QTest::addColumn<bool>("noted"); // said to be out of range
+        QTest::addColumn<int>("whole");   // 0: not a factor
+        QTest::addColumn<bool>("noted");  // said to be out of range
         QTest::newRow("1") << "1" << 1 << false;
         QTest::newRow("2") << "2" << 2 << false;
         QTest::newRow("1.25 down") << "1.25" << 1 << false;
@@ -94,24 +96,31 @@ private slots:
     }
 
     void rewritesWhatQtReads_data() {
-        QTest::addColumn<QString>("factor");   // QT_SCALE_FACTOR, before and after
+        QTest::addColumn<QString>("factor");  // QT_SCALE_FACTOR, before and after
         QTest::addColumn<QString>("factorAfter");
         QTest::addColumn<QString>("screens");  // QT_SCREEN_SCALE_FACTORS
         QTest::addColumn<QString>("screensAfter");
         const QString unset = QStringLiteral("(unset)");
         QTest::newRow("nothing set") << unset << unset << unset << unset;
-        QTest::newRow("whole") << "2" << "2" << unset << unset;
-        QTest::newRow("half") << "1.5" << "2" << unset << unset;
+        QTest::newRow("whole") << "2"
+                               << "2" << unset << unset;
+        QTest::newRow("half") << "1.5"
+                              << "2" << unset << unset;
         QTest::newRow("empty") << "" << unset << "" << unset;
         QTest::newRow("no factor") << "-1" << unset << unset << unset;
         QTest::newRow("too big") << "66" << QString::number(kMostScale) << unset << unset;
-        QTest::newRow("by position") << unset << unset << "1.5;2.5;1" << "2;3;1";
+        QTest::newRow("by position") << unset << unset << "1.5;2.5;1"
+                                     << "2;3;1";
         // Dropping one would hand the next screen's factor to this one.
-        QTest::newRow("by position, one no factor") << unset << unset << "abc;2" << "1;2";
-        QTest::newRow("by name") << unset << unset << "DP-1=1.5;HDMI-1=2" << "DP-1=2;HDMI-1=2";
-        QTest::newRow("by name, one no factor") << unset << unset << "DP-1=abc;HDMI-1=1.25" << "HDMI-1=1";
+        QTest::newRow("by position, one no factor") << unset << unset << "abc;2"
+                                                    << "1;2";
+        QTest::newRow("by name") << unset << unset << "DP-1=1.5;HDMI-1=2"
+                                 << "DP-1=2;HDMI-1=2";
+        QTest::newRow("by name, one no factor") << unset << unset << "DP-1=abc;HDMI-1=1.25"
+                                                << "HDMI-1=1";
         QTest::newRow("by name, too big") << unset << unset << "DP-1=9" << QStringLiteral("DP-1=%1").arg(kMostScale);
-        QTest::newRow("none a factor") << unset << unset << "x;y" << "1;1";
+        QTest::newRow("none a factor") << unset << unset << "x;y"
+                                       << "1;1";
     }
 
     void rewritesWhatQtReads() {

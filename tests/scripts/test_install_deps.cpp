@@ -30,8 +30,8 @@ private slots:
         QVERIFY(stub.open(QIODevice::WriteOnly));
         stub.write("#!/bin/bash\nprintf '%s\\n' \"${!#}\" >> \"$ASKED\"\nexit 1\n");
         stub.close();
-        QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
-                                    QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                    QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         // The few tools the script uses, and no sudo among them.
         for (const char* tool : {"grep", "id", "dirname", "cat"}) {
             const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
@@ -64,13 +64,15 @@ private slots:
         const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
         if (::geteuid() == 0)
             p.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
-                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"), bash, script, list});
+                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                     QStringLiteral("--clear-groups"), bash, script, list});
         else
             p.start(bash, {script, list});
         QVERIFY(p.waitForFinished(30000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() != 0, qPrintable(QStringLiteral("exit %1; ").arg(p.exitCode()) + err));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() != 0,
+                 qPrintable(QStringLiteral("exit %1; ").arg(p.exitCode()) + err));
         QVERIFY2(!err.contains(QStringLiteral("sudo")), qPrintable(err));
 
         QFile asked(Asked());
@@ -79,7 +81,8 @@ private slots:
         QVERIFY(!missing.isEmpty());
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stdout:\n") + out));
-        QCOMPARE(lines[0].trimmed(), QStringLiteral("apt-get install --no-install-recommends ") + missing.join(QLatin1Char(' ')));
+        QCOMPARE(lines[0].trimmed(),
+                 QStringLiteral("apt-get install --no-install-recommends ") + missing.join(QLatin1Char(' ')));
     }
 };
 

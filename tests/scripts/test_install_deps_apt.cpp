@@ -82,7 +82,8 @@ class InstallDepsAptTest : public QObject {
     void Start(QProcess& p, bool everythingInstalled, const QString& lockWait = {}) {
         QFile::remove(AptLog());
         QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("PATH"),
+                   Path(QStringLiteral("bin")) + QStringLiteral(":/usr/sbin:/usr/bin:/sbin:/bin"));
         env.insert(QStringLiteral("APT_CONFIG"), Path(QStringLiteral("apt.conf")));
         env.insert(QStringLiteral("APT_GET_LOG"), AptLog());
         if (everythingInstalled) env.insert(QStringLiteral("EVERYTHING_INSTALLED"), QStringLiteral("1"));
@@ -103,7 +104,8 @@ private slots:
                          ? QStringList{QStringLiteral("apt-config (apt)")}
                          : QStringList());
         QVERIFY(dir_.isValid());
-        for (const char* folder : {"bin", "dpkg", "lists", "archives"}) QVERIFY(QDir(dir_.path()).mkpath(QString::fromLatin1(folder)));
+        for (const char* folder : {"bin", "dpkg", "lists", "archives"})
+            QVERIFY(QDir(dir_.path()).mkpath(QString::fromLatin1(folder)));
         // dpkg's locks lie beside its status file; apt's in its lists and archives.
         QFile conf(Path(QStringLiteral("apt.conf")));
         QVERIFY(conf.open(QIODevice::WriteOnly));
@@ -114,8 +116,9 @@ private slots:
                        .toUtf8());
         conf.close();
         QVERIFY(WriteScript(QStringLiteral("apt-get"), "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"));
-        QVERIFY(WriteScript(QStringLiteral("dpkg-query"),
-                            "#!/bin/bash\n[ -n \"$EVERYTHING_INSTALLED\" ] && printf 'install ok installed' && exit 0\nexit 1\n"));
+        QVERIFY(WriteScript(
+            QStringLiteral("dpkg-query"),
+            "#!/bin/bash\n[ -n \"$EVERYTHING_INSTALLED\" ] && printf 'install ok installed' && exit 0\nexit 1\n"));
         QVERIFY(WriteScript(QStringLiteral("sudo"), "#!/bin/bash\nexec \"$@\"\n"));
     }
 
@@ -163,7 +166,8 @@ private slots:
         const QStringList calls = AptCalls();
         QCOMPARE(calls.size(), 2);
         QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
-        QVERIFY2(calls[1].contains(QStringLiteral(" install ")) && calls[1].contains(QStringLiteral(" xvfb")), qPrintable(calls[1]));
+        QVERIFY2(calls[1].contains(QStringLiteral(" install ")) && calls[1].contains(QStringLiteral(" xvfb")),
+                 qPrintable(calls[1]));
     }
 
     void givesUpWithOneLine() {

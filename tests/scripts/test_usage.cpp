@@ -43,7 +43,8 @@ class UsageTest : public QObject {
         env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("RAN_LOG"), RunLog());
         p.setProcessEnvironment(env);
-        p.start(QStandardPaths::findExecutable(QStringLiteral("bash")), QStringList{Path(QStringLiteral("top/")) + script} + args);
+        p.start(QStandardPaths::findExecutable(QStringLiteral("bash")),
+                QStringList{Path(QStringLiteral("top/")) + script} + args);
         Run r;
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
         r.status = p.exitCode();
@@ -75,10 +76,12 @@ private slots:
         QTest::newRow("./play -h") << "play" << QStringList{QStringLiteral("-h")} << QString();
         QTest::newRow("./test --help") << "test" << QStringList{QStringLiteral("--help")} << QString();
         QTest::newRow("./test -h") << "test" << QStringList{QStringLiteral("-h")} << QString();
-        QTest::newRow("./play with an unknown option") << "play" << QStringList{QStringLiteral("--fullscreen")} << "--fullscreen";
+        QTest::newRow("./play with an unknown option")
+            << "play" << QStringList{QStringLiteral("--fullscreen")} << "--fullscreen";
         QTest::newRow("./test with an unknown option") << "test" << QStringList{QStringLiteral("--quick")} << "--quick";
         QTest::newRow("./test with a word after it") << "test" << QStringList{QStringLiteral("unit")} << "unit";
-        QTest::newRow("./play --help with more after it") << "play" << QStringList{QStringLiteral("--help"), QStringLiteral("now")} << "now";
+        QTest::newRow("./play --help with more after it")
+            << "play" << QStringList{QStringLiteral("--help"), QStringLiteral("now")} << "now";
     }
 
     void answers() {
@@ -95,7 +98,8 @@ private slots:
         const QStringList lines = usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // A mistake is named first, on a line of its own.
         const int first = status == 0 ? 0 : 1;
-        QVERIFY2(lines.size() > first && lines[first].startsWith(QStringLiteral("usage: ./") + script), qPrintable(usage));
+        QVERIFY2(lines.size() > first && lines[first].startsWith(QStringLiteral("usage: ./") + script),
+                 qPrintable(usage));
         if (status != 0) QCOMPARE(lines[0], QStringLiteral("./%1: unknown argument %2").arg(script, wrong));
         // What it installs, and how long it takes.
         QVERIFY2(usage.contains(QStringLiteral("scripts/install-deps")), qPrintable(usage));

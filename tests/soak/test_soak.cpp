@@ -92,12 +92,14 @@ private slots:
         QString error;
         // The figures, whether the soak passes or not.
         const auto report = qScopeGuard([&] {
-            qInfo("soak figures: %.0f s, %d games (%d ended by stray keys in a box), %d rounds, %d keys, %d boxes answered (%d with No), %d pauses; "
-                  "VmRSS warm %lld kB, end %lld kB, peak %lld kB, worst growth in one game %lld kB (bound %lld); "
-                  "CPU %.1f ms per second alive",
-                  clock.elapsed() / 1000.0, fig.games, fig.untold, fig.rounds, fig.keys, fig.boxes, fig.noes, fig.pauses,
-                  fig.firstWarmKb, fig.lastKb, fig.peakKb, fig.worstGrowthKb, kGrowthKb,
-                  fig.aliveMs > 0 ? fig.cpuMs * 1000.0 / fig.aliveMs : 0.0);
+            qInfo(
+                "soak figures: %.0f s, %d games (%d ended by stray keys in a box), %d rounds, %d keys, %d boxes "
+                "answered (%d with No), %d pauses; "
+                "VmRSS warm %lld kB, end %lld kB, peak %lld kB, worst growth in one game %lld kB (bound %lld); "
+                "CPU %.1f ms per second alive",
+                clock.elapsed() / 1000.0, fig.games, fig.untold, fig.rounds, fig.keys, fig.boxes, fig.noes, fig.pauses,
+                fig.firstWarmKb, fig.lastKb, fig.peakKb, fig.worstGrowthKb, kGrowthKb,
+                fig.aliveMs > 0 ? fig.cpuMs * 1000.0 / fig.aliveMs : 0.0);
         });
 
         while (clock.elapsed() < seconds * 1000LL) {
@@ -107,7 +109,8 @@ private slots:
             if (kQuarantineMb > 0) {
                 const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
                 env << QStringLiteral("ASAN_OPTIONS=%1%2quarantine_size_mb=%3")
-                           .arg(asan, asan.isEmpty() ? QString() : QStringLiteral(":")).arg(kQuarantineMb);
+                           .arg(asan, asan.isEmpty() ? QString() : QStringLiteral(":"))
+                           .arg(kQuarantineMb);
             }
             Game game(session_, SoakProgram(), env);
             QVERIFY2(game.Start(&error), qPrintable(error));
@@ -140,7 +143,11 @@ private slots:
                     QVERIFY2(!warmKb || kb - warmKb <= kGrowthKb,
                              qPrintable(QStringLiteral("resident memory grew from %1 kB to %2 kB (more than %3 kB) "
                                                        "after %4 boxes; seed %5")
-                                            .arg(warmKb).arg(kb).arg(kGrowthKb).arg(fig.boxes).arg(seed)));
+                                            .arg(warmKb)
+                                            .arg(kb)
+                                            .arg(kGrowthKb)
+                                            .arg(fig.boxes)
+                                            .arg(seed)));
                     if (const double cpu = CpuMs(game.Pid()); cpu > 0) gameCpuMs = cpu;
                 }
                 const Game::Windows w = game.Look();
@@ -151,15 +158,17 @@ private slots:
                     const QString shot = SaveForLater(session_.Screenshot(), QStringLiteral("soak-hang"));
                     // Where it is stuck, for whoever reads the failure.
                     if (OnPath(QStringLiteral("gdb"))) {
-                        const ToolResult bt = RunTool(QStringLiteral("gdb"),
-                                                      {QStringLiteral("-p"), QString::number(game.Pid()), QStringLiteral("-batch"),
-                                                       QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
-                                                      QProcessEnvironment::systemEnvironment(), 60000);
+                        const ToolResult bt =
+                            RunTool(QStringLiteral("gdb"),
+                                    {QStringLiteral("-p"), QString::number(game.Pid()), QStringLiteral("-batch"),
+                                     QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                                    QProcessEnvironment::systemEnvironment(), 60000);
                         qInfo("soak: the game's threads:\n%s", bt.out.constData());
                     }
                     QFAIL(qPrintable(QStringLiteral("no box for %1 s: the game hangs (seed %2); up: %3; "
                                                     "screen in %4; before that: %5")
-                                         .arg(kBoxAtLeastEveryMs / 1000).arg(seed)
+                                         .arg(kBoxAtLeastEveryMs / 1000)
+                                         .arg(seed)
                                          .arg(up.isEmpty() ? QStringLiteral("nothing") : up, shot,
                                               recent.join(QStringLiteral("; ")))));
                 }
@@ -167,8 +176,10 @@ private slots:
                 if (!w.boxes.isEmpty()) {
                     const WindowInfo& box = w.boxes.first();
                     if (!boxBefore) {
-                        if (box.title == QStringLiteral("Tumblewick")) ++fig.rounds, ++gameWins;  // won
-                        else if (!pausePressed) ++fig.rounds;                         // lost
+                        if (box.title == QStringLiteral("Tumblewick"))
+                            ++fig.rounds, ++gameWins;  // won
+                        else if (!pausePressed)
+                            ++fig.rounds;  // lost
                     }
                     pausePressed = false;
                     lastBoxAt = life.elapsed();
@@ -188,8 +199,9 @@ private slots:
                                   saidIt ? QStringLiteral("n (No)") : QStringLiteral("Return")));
                     if (!saidIt && !game.Answer(box, QStringLiteral("Return"), &error)) {
                         // It may have ended on its own meanwhile (a beaten game).
-                        QVERIFY2(!game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
-                                 qPrintable(error));
+                        QVERIFY2(
+                            !game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
+                            qPrintable(error));
                     }
                     ++fig.boxes;
                     ++gameBoxes;
@@ -211,12 +223,12 @@ private slots:
                     // The player stops and watches; a landing may end it.
                     ++fig.pauses;
                     note(QStringLiteral("watch"));
-                    WaitFor([&] { return !game.Running() || !game.Look().boxes.isEmpty(); },
-                            50 + random.bounded(1500), 50);
+                    WaitFor([&] { return !game.Running() || !game.Look().boxes.isEmpty(); }, 50 + random.bounded(1500),
+                            50);
                     continue;
                 }
                 static const char* const kKeys[] = {"Left", "Right", "Left", "Right", "Left", "Right",
-                                                    "p", "space", "Up", "Down", "a", "Escape"};
+                                                    "p",    "space", "Up",   "Down",  "a",    "Escape"};
                 QString key = QString::fromLatin1(kKeys[random.bounded(int(std::size(kKeys)))]);
                 if (key == QStringLiteral("p") && random.bounded(3) != 0) key = QStringLiteral("Left");
                 if (session_.PressKeys(w.field->id, {key})) {

@@ -7,14 +7,16 @@
 //   stream_launcher all-closed        PROGRAM   like `PROGRAM <&- >&- 2>&-`
 //   stream_launcher stderr-dead-pipe  PROGRAM   like `PROGRAM 2>&1 | head -n 0`,
 //                                               the reader gone before the first word
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: stream_launcher stderr-closed|output-closed|all-closed|stderr-dead-pipe PROGRAM [ARG...]\n");
+        std::fprintf(
+            stderr,
+            "usage: stream_launcher stderr-closed|output-closed|all-closed|stderr-dead-pipe PROGRAM [ARG...]\n");
         return 2;
     }
     const char* how = argv[1];

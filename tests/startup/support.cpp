@@ -6,7 +6,6 @@
 
 namespace startup {
 
-
 bool WriteLauncher(const QString& path, const QByteArray& command, QString* error) {
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -41,7 +40,8 @@ QList<ProcessSeen> ProcessesWithEnvironment(const QByteArray& nameAndValue) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         ProcessSeen seen;
         seen.pid = pid;
-        seen.name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QStringLiteral("?");
+        seen.name =
+            comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QStringLiteral("?");
         found << seen;
     }
     return found;

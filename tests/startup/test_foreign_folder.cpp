@@ -37,12 +37,12 @@ bool InstallInto(const QString& scratch, const QByteArray& name, QString* error)
     for (const char byte : name) octal += '\\' + QByteArray::number(static_cast<unsigned char>(byte), 8);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
-    const ToolResult r = RunTool(QStringLiteral("/bin/sh"),
-                                 {QStringLiteral("-c"),
-                                  QStringLiteral("exec \"$0\" --install \"$1\" --prefix \"$2/$(printf '%1')\"")
-                                      .arg(QString::fromLatin1(octal)),
-                                  QStringLiteral(TUMBLEWICK_CMAKE), BuildDir(), scratch},
-                                 env, 120000);
+    const ToolResult r = RunTool(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --install \"$1\" --prefix \"$2/$(printf '%1')\"").arg(QString::fromLatin1(octal)),
+         QStringLiteral(TUMBLEWICK_CMAKE), BuildDir(), scratch},
+        env, 120000);
     if (!r.ok()) *error = QStringLiteral("cmake --install: ") + r.describe();
     return r.ok();
 }
@@ -71,7 +71,8 @@ private slots:
         QVERIFY(scratch.isValid());
         // Qt's own removal goes through text and would leave such names behind.
         const auto cleanUp = qScopeGuard([&] {
-            RunTool(QStringLiteral("rm"), {QStringLiteral("-rf"), scratch.path()}, QProcessEnvironment::systemEnvironment());
+            RunTool(QStringLiteral("rm"), {QStringLiteral("-rf"), scratch.path()},
+                    QProcessEnvironment::systemEnvironment());
         });
         QString error;
         QVERIFY2(InstallInto(scratch.path(), folder, &error), qPrintable(error));
@@ -96,8 +97,10 @@ private slots:
         WindowInfo next;
         QVERIFY2(GoOnToNextRound(game, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
-        QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& s) { return ManAtStart(s, pictures_, QStringLiteral("dancing"), &error); },
-                             5000, &fresh, nullptr),
+        QVERIFY2(WaitForShot(
+                     session_, next,
+                     [&](const FieldShot& s) { return ManAtStart(s, pictures_, QStringLiteral("dancing"), &error); },
+                     5000, &fresh, nullptr),
                  qPrintable(error));
         // Any complaint about a picture is written before the next round shows.
         const QByteArray err = game.Stderr().trimmed();

@@ -33,7 +33,8 @@ bool OnTheBus(const QString& address, qint64 pid) {
         if (bus.isConnected() && bus.interface()) {
             const QStringList names = bus.interface()->registeredServiceNames().value();
             for (const QString& client : names) {
-                if (client.startsWith(QLatin1Char(':')) && bus.interface()->servicePid(client).value() == pid) found = true;
+                if (client.startsWith(QLatin1Char(':')) && bus.interface()->servicePid(client).value() == pid)
+                    found = true;
             }
         }
     }
@@ -77,11 +78,14 @@ private slots:
             QList<startup::ProcessSeen> running;
             const auto autolaunched = [&] {
                 running = startup::ProcessesWithEnvironment(marker);
-                return std::any_of(running.begin(), running.end(),
-                                   [](const startup::ProcessSeen& p) { return p.name == QStringLiteral("dbus-launch"); });
+                return std::any_of(running.begin(), running.end(), [](const startup::ProcessSeen& p) {
+                    return p.name == QStringLiteral("dbus-launch");
+                });
             };
-            const bool asked = WaitFor([&] { return autolaunched() || OnTheBus(session.BusAddress(), g.game->Pid()); }, 10000, 100);
-            QVERIFY2(!autolaunched(), qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
+            const bool asked =
+                WaitFor([&] { return autolaunched() || OnTheBus(session.BusAddress(), g.game->Pid()); }, 10000, 100);
+            QVERIFY2(!autolaunched(),
+                     qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
             QVERIFY2(asked, "the game never joined the desk's session bus");
 
             if (gameEndsItself) {
@@ -91,7 +95,8 @@ private slots:
             }
         }
         QList<startup::ProcessSeen> left;
-        const bool gone = WaitFor([&] { return (left = startup::ProcessesWithEnvironment(marker)).isEmpty(); }, 5000, 100);
+        const bool gone =
+            WaitFor([&] { return (left = startup::ProcessesWithEnvironment(marker)).isEmpty(); }, 5000, 100);
         QVERIFY2(gone, qPrintable(QStringLiteral("still running after the desk went: ") + Names(left)));
     }
 };

@@ -55,8 +55,10 @@ private slots:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
         for (const QString& change : environment) {
             const qsizetype eq = change.indexOf(QLatin1Char('='));
-            if (eq < 0) env.remove(change);
-            else env.insert(change.left(eq), change.mid(eq + 1));
+            if (eq < 0)
+                env.remove(change);
+            else
+                env.insert(change.left(eq), change.mid(eq + 1));
         }
         QProcess game;
         game.setProcessEnvironment(env);

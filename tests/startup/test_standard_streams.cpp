@@ -58,7 +58,9 @@ private slots:
         for (const int fd : closed) {
             const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(game.Pid()).arg(fd));
             QVERIFY2(target == QStringLiteral("/dev/null"),
-                     qPrintable(QStringLiteral("descriptor %1 is %2").arg(fd).arg(target.isEmpty() ? QStringLiteral("closed") : target)));
+                     qPrintable(QStringLiteral("descriptor %1 is %2")
+                                    .arg(fd)
+                                    .arg(target.isEmpty() ? QStringLiteral("closed") : target)));
         }
 
         RoundReport lost;
@@ -72,8 +74,10 @@ private slots:
         WindowInfo next;
         QVERIFY2(GoOnToNextRound(game, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
-        QVERIFY2(WaitForShot(session_, next, [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), &error); },
-                             5000, &fresh, nullptr),
+        QVERIFY2(WaitForShot(
+                     session_, next,
+                     [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), &error); },
+                     5000, &fresh, nullptr),
                  qPrintable(error));
 
         QVERIFY2(session_.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));

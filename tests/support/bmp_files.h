@@ -22,7 +22,8 @@ inline bool WriteBmpHeader(const QString& path, int width, int height) {
 // A whole 24-bit BMP of the given size, every pixel black: both backends
 // check that a lost-round picture's pixel data is all there.
 inline bool WriteBlankBmp(const QString& path, int width, int height) {
-    const QByteArray file = MakeBmp({.width = width, .height = height, .pixels = QByteArray(BmpRowBytes(width, 24) * height, '\0')});
+    const QByteArray file =
+        MakeBmp({.width = width, .height = height, .pixels = QByteArray(BmpRowBytes(width, 24) * height, '\0')});
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
@@ -37,7 +38,6 @@ struct PictureFolderFixture {
     PictureFolderFixture() {
         QDir(root.path()).mkpath("bin");
         QDir(root.path()).mkpath("share/tumblewick");
-        for (const char* name : tumblewick::pictures::kLostRoundPictures)
-            WriteBlankBmp(folder() + "/" + name, 69, 110);
+        for (const char* name : tumblewick::pictures::kLostRoundPictures) WriteBlankBmp(folder() + "/" + name, 69, 110);
     }
 };

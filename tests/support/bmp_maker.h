@@ -12,13 +12,13 @@ struct BmpSpec {
     std::int32_t width = 5;
     std::int32_t height = 3;  // negative: rows run top down
     int bits = 24;
-    int compression = 0;   // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    int infoSize = 40;     // 12 (the old core header), 40, 108, 124
+    int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    int infoSize = 40;    // 12 (the old core header), 40, 108, 124
     int planes = 1;
-    int colours = 0;       // colour table entries written and declared; 0: all 2^bits up to 8 bits
-    QByteArray pixels;     // null: written whole from a pattern
-    qint64 offset = -1;    // where the header says the pixels start; -1: where they do
-    qint64 keep = -1;      // cut the file to this many bytes; -1: keep it whole
+    int colours = 0;     // colour table entries written and declared; 0: all 2^bits up to 8 bits
+    QByteArray pixels;   // null: written whole from a pattern
+    qint64 offset = -1;  // where the header says the pixels start; -1: where they do
+    qint64 keep = -1;    // cut the file to this many bytes; -1: keep it whole
 };
 
 inline qint64 BmpRowBytes(qint64 width, int bits) { return (width * bits + 31) / 32 * 4; }

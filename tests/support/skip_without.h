@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QTest>
 
-#define SKIP_WITHOUT(missingTools)                                                                        \
-    do {                                                                                                  \
-        const QStringList missing_ = (missingTools);                                                      \
-        if (!missing_.isEmpty())                                                                          \
+#define SKIP_WITHOUT(missingTools)                                                                           \
+    do {                                                                                                     \
+        const QStringList missing_ = (missingTools);                                                         \
+        if (!missing_.isEmpty())                                                                             \
             QSKIP(qPrintable(QStringLiteral("these tests need %1 (scripts/install-deps test installs them)") \
-                                 .arg(missing_.join(QStringLiteral(", ")))));                             \
+                                 .arg(missing_.join(QStringLiteral(", ")))));                                \
     } while (false)

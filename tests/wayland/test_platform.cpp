@@ -36,7 +36,8 @@ private slots:
     }
 
     void compositorsAskedBeforeQt() {
-        const QString swaySocket = swayAlone_.ClientEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/") +
+        const QString swaySocket = swayAlone_.ClientEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")) +
+                                   QStringLiteral("/") +
                                    swayAlone_.ClientEnvironment().value(QStringLiteral("WAYLAND_DISPLAY"));
         const auto sway = GlobalsAt(swaySocket);
         QVERIFY2(sway, "sway did not answer");
@@ -57,7 +58,8 @@ private slots:
         QTest::newRow("no XWayland") << false << QStringList{} << false << "xdg_shell";
         QTest::newRow("XWayland there, sway draws the frame") << true << QStringList{} << false << "xdg_shell";
         QTest::newRow("the person's own xcb") << true << QStringList{"QT_QPA_PLATFORM=xcb"} << false << "xwayland";
-        QTest::newRow("the person's own wayland") << true << QStringList{"QT_QPA_PLATFORM=wayland"} << false << "xdg_shell";
+        QTest::newRow("the person's own wayland")
+            << true << QStringList{"QT_QPA_PLATFORM=wayland"} << false << "xdg_shell";
         QTest::newRow("Qt without its Wayland plugin") << true << QStringList{} << true << "xwayland";
     }
 
@@ -68,7 +70,8 @@ private slots:
         QFETCH(QString, shell);
         SwaySession& session = xwayland ? swayWithX_ : swayAlone_;
         QString error;
-        const QString program = withoutWaylandPlugin ? session.ProgramWithoutWaylandPlugin(&error) : session.Program(&error);
+        const QString program =
+            withoutWaylandPlugin ? session.ProgramWithoutWaylandPlugin(&error) : session.Program(&error);
         QVERIFY2(!program.isEmpty(), qPrintable(error));
         WaylandGame game(session, env, program);
         QVERIFY2(game.Start(&error), qPrintable(error));
@@ -98,7 +101,8 @@ private slots:
         const QString program = swayWithX_.Program(&error);
         QVERIFY2(!program.isEmpty(), qPrintable(error));
         QProcessEnvironment environment = weston_.ClientEnvironment();
-        for (const QString& pair : env) environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        for (const QString& pair : env)
+            environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         x11test::Child game(QStringLiteral("tumblewick"));
         QVERIFY2(weston_.StartAsUser(game, program, {}, environment, &error), qPrintable(error));
 
@@ -107,13 +111,15 @@ private slots:
         QByteArray window;
         const bool onX = x11test::WaitFor(
             [&] {
-                const auto found = weston_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                           QStringLiteral("--pid"), QString::number(game.Pid())});
+                const auto found =
+                    weston_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--pid"), QString::number(game.Pid())});
                 window = found.out.trimmed();
                 return (found.ok() && !window.isEmpty()) || !game.Running();
             },
             xClient ? 20000 : 4000, 100);
-        QVERIFY2(game.Running(), qPrintable(QStringLiteral("the game ended: ") + QString::fromLocal8Bit(game.Stderr())));
+        QVERIFY2(game.Running(),
+                 qPrintable(QStringLiteral("the game ended: ") + QString::fromLocal8Bit(game.Stderr())));
         QCOMPARE(onX, xClient);
         if (!xClient) return;
         const QString id = QString::fromLatin1(window.split('\n').first());
@@ -124,8 +130,9 @@ private slots:
         // The frame is weston's own: the window sits in a frame window of
         // its window manager, not on the root.
         const auto tree = weston_.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-tree")});
-        static const QRegularExpression rootAndParent(QStringLiteral("Root window id: (0x[0-9a-f]+).*Parent window id: (0x[0-9a-f]+)"),
-                                                      QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression rootAndParent(
+            QStringLiteral("Root window id: (0x[0-9a-f]+).*Parent window id: (0x[0-9a-f]+)"),
+            QRegularExpression::DotMatchesEverythingOption);
         const auto ids = rootAndParent.match(QString::fromLatin1(tree.out));
         QVERIFY2(ids.hasMatch(), qPrintable(tree.describe() + QString::fromLatin1(tree.out)));
         QVERIFY2(ids.captured(1) != ids.captured(2), "the window has no frame of weston's");
@@ -133,8 +140,9 @@ private slots:
         // And it stands where the game puts it, in the middle of the screen
         // to within a frame's size.
         const auto stats = weston_.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        static const QRegularExpression absolute(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left Y:\\s+(-?\\d+)"),
-                                                 QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression absolute(
+            QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left Y:\\s+(-?\\d+)"),
+            QRegularExpression::DotMatchesEverythingOption);
         const auto at = absolute.match(QString::fromLatin1(stats.out));
         QVERIFY2(at.hasMatch(), qPrintable(stats.describe() + QString::fromLatin1(stats.out)));
         const QPoint off = QRect(at.captured(1).toInt(), at.captured(2).toInt(), 312, 475).center() - QPoint(640, 512);

@@ -22,7 +22,8 @@ private slots:
         StartedGame g;
         QString error;
         QVERIFY2(StartGame(session_, pictures_, &g, &error),
-                 qPrintable(error + QStringLiteral("; see ") + x11test::SaveForLater(g.first.field, QStringLiteral("wayland-scale-start"))));
+                 qPrintable(error + QStringLiteral("; see ") +
+                            x11test::SaveForLater(g.first.field, QStringLiteral("wayland-scale-start"))));
         QCOMPARE(g.field.inner.size(), kFieldSize);
         const FieldShot& shot = g.first;
         QCOMPARE(shot.field.size(), kFieldSize * s);
@@ -48,19 +49,22 @@ private slots:
                 for (int left : L::kStarLeft) inColumn |= x >= left * s && x < (left + L::kStarSide) * s;
                 (inColumn ? starPixels : stray) += 1;
             }
-        QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 light pixels outside the star columns; see %2").arg(stray).arg(saved)));
+        QVERIFY2(stray == 0,
+                 qPrintable(QStringLiteral("%1 light pixels outside the star columns; see %2").arg(stray).arg(saved)));
         QVERIFY2(grey == 0, qPrintable(QStringLiteral("%1 blurred pixels in the sky; see %2").arg(grey).arg(saved)));
         QVERIFY2(starPixels >= 6 * 49 * s * s, qPrintable(QStringLiteral("only %1 star pixels").arg(starPixels)));
 
         // The bins, when they come, in blocks of four as well.
         FieldShot reveal;
         x11test::Bins bins;
-        QVERIFY2(WaitForShot(session_, g.field,
-                             [&](const FieldShot& f) {
-                                 bins = x11test::ReadBins(f.field, pictures_, {QRect(0, 0, f.field.width(), L::kClosedBinTop * s - 1)}, s);
-                                 return bins.Dealt();
-                             },
-                             12000, &reveal, &error),
+        QVERIFY2(WaitForShot(
+                     session_, g.field,
+                     [&](const FieldShot& f) {
+                         bins = x11test::ReadBins(f.field, pictures_,
+                                                  {QRect(0, 0, f.field.width(), L::kClosedBinTop * s - 1)}, s);
+                         return bins.Dealt();
+                     },
+                     12000, &reveal, &error),
                  qPrintable(QStringLiteral("no bins in 2 x 2 blocks: ") + bins.describe() + QStringLiteral("; see ") +
                             x11test::SaveForLater(reveal.field, QStringLiteral("wayland-scale-bins"))));
     }

@@ -30,7 +30,8 @@ private slots:
         QString error, program;
         if (installed) {
             QVERIFY2(installed_.Install(&error), qPrintable(error));
-            program = session_.CopyOf(installed_.Program(), installed_.PictureDir(), QStringLiteral("installed"), &error);
+            program =
+                session_.CopyOf(installed_.Program(), installed_.PictureDir(), QStringLiteral("installed"), &error);
             QVERIFY2(!program.isEmpty(), qPrintable(error));
         }
         WaylandGame game(session_, {QStringLiteral("QT_QPA_PLATFORM=wayland")}, program);
@@ -48,12 +49,16 @@ private slots:
 
         FieldShot shot;
         const bool man = WaitForShot(
-            session_, *first, [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, QStringLiteral("man"), &error); },
-            10000, &shot, nullptr);
-        const QString saved = x11test::SaveForLater(shot.field, QStringLiteral("wayland-window-") + QTest::currentDataTag());
+            session_, *first,
+            [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, QStringLiteral("man"), &error); }, 10000,
+            &shot, nullptr);
+        const QString saved =
+            x11test::SaveForLater(shot.field, QStringLiteral("wayland-window-") + QTest::currentDataTag());
         QVERIFY2(man, qPrintable(error + QStringLiteral("; see ") + saved));
         int compared = 0;
-        QCOMPARE(x11test::Mismatches(shot.field, pictures_.man, QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), {}, 1, &compared), 0);
+        QCOMPARE(x11test::Mismatches(shot.field, pictures_.man, QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), {}, 1,
+                                     &compared),
+                 0);
         QCOMPARE(compared, pictures_.man.width() * pictures_.man.height());
 
         const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
@@ -63,7 +68,8 @@ private slots:
         QList<QRect> known = x11test::StarBoxes(sky);
         known << manBox << L::kLabel;
         const x11test::Stray stray = x11test::StrayPixels(shot.field, known);
-        QVERIFY2(stray.count == 0, qPrintable(QStringLiteral("%1 stray pixels: %2").arg(stray.count).arg(stray.sample)));
+        QVERIFY2(stray.count == 0,
+                 qPrintable(QStringLiteral("%1 stray pixels: %2").arg(stray.count).arg(stray.sample)));
         QVERIFY2(game.Look().boxes.isEmpty(), "a second window came with the field");
     }
 };

@@ -51,8 +51,8 @@ private slots:
         QString error;
         QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: 96"), &error), qPrintable(error));
         StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {QStringLiteral("QT_SCALE_FACTOR=") + factor},
-                           nullptr, scale),
+        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error,
+                           {QStringLiteral("QT_SCALE_FACTOR=") + factor}, nullptr, scale),
                  qPrintable(error));
         const WindowInfo& w = g.field;
         QVERIFY2(w.viewable, qPrintable(w.describe()));
@@ -69,9 +69,11 @@ private slots:
         QVERIFY2(g.game->Running(), "the game ended by itself");
 
         const QStringList lines = Lines(g.game->Stderr());
-        QVERIFY2(lines.size() == (said.isEmpty() ? 0 : 1), qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
+        QVERIFY2(lines.size() == (said.isEmpty() ? 0 : 1),
+                 qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
         if (said.isEmpty()) return;
-        QVERIFY2(lines[0].startsWith(QStringLiteral("tumblewick: QT_SCALE_FACTOR=") + factor + QLatin1Char(' ')), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("tumblewick: QT_SCALE_FACTOR=") + factor + QLatin1Char(' ')),
+                 qPrintable(lines[0]));
         QVERIFY2(lines[0].contains(said), qPrintable(lines[0]));
     }
 

@@ -20,7 +20,8 @@ class BoxTitleTest : public QObject {
     Pictures pictures_;
 
     // The title's columns on window w's frame, from a fresh shot.
-    static std::optional<InkRun> TitleOn(const XSession& session, const WindowInfo& w, const QString& name, QString* why) {
+    static std::optional<InkRun> TitleOn(const XSession& session, const WindowInfo& w, const QString& name,
+                                         QString* why) {
         QString error;
         const QImage screen = session.Screenshot(&error);
         if (screen.isNull()) {
@@ -28,7 +29,8 @@ class BoxTitleTest : public QObject {
             return std::nullopt;
         }
         const TitleBar bar = ReadTitleBar(screen, w);
-        *why = bar.describe() + QStringLiteral("; see ") + SaveForLater(screen.copy(w.outer().adjusted(-4, -4, 4, 4)), name);
+        *why = bar.describe() + QStringLiteral("; see ") +
+               SaveForLater(screen.copy(w.outer().adjusted(-4, -4, 4, 4)), name);
         return bar.problem.isEmpty() ? bar.Title() : std::nullopt;
     }
 
@@ -56,7 +58,8 @@ private slots:
         Game& game = *g.game;
         const std::optional<InkRun> whole = TitleOn(*desk, g.field, QStringLiteral("box-title-%1-field").arg(wm), &why);
         QVERIFY2(whole, qPrintable(QStringLiteral("no title on the field's frame: ") + why));
-        QVERIFY2(whole->width >= 40, qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
+        QVERIFY2(whole->width >= 40,
+                 qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
 
         RoundReport r;
         WindowInfo field = g.field;
@@ -71,26 +74,34 @@ private slots:
             const QString name = QStringLiteral("box-title-%1-%2").arg(wm).arg(checked);
             std::optional<InkRun> title;
             // The frame may be drawn a moment after the box is mapped.
-            WaitFor([&] {
-                title = TitleOn(*desk, *box, name, &why);
-                return title && std::abs(title->width - whole->width) <= 2;
-            }, 3000, 100);
-            QVERIFY2(title, qPrintable(QStringLiteral("no title on the frame of ") + box->describe() + QStringLiteral(": ") + why));
+            WaitFor(
+                [&] {
+                    title = TitleOn(*desk, *box, name, &why);
+                    return title && std::abs(title->width - whole->width) <= 2;
+                },
+                3000, 100);
+            QVERIFY2(title, qPrintable(QStringLiteral("no title on the frame of ") + box->describe() +
+                                       QStringLiteral(": ") + why));
             // A shortened title ("Tum...ick!") is narrower by several letters.
             QVERIFY2(std::abs(title->width - whole->width) <= 2,
                      qPrintable(QStringLiteral("the title of %1 takes %2 columns, on the field %3: %4")
-                                    .arg(box->describe()).arg(title->width).arg(whole->width).arg(why)));
+                                    .arg(box->describe())
+                                    .arg(title->width)
+                                    .arg(whole->width)
+                                    .arg(why)));
             const quint64 answered = box->id;
             QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
             box.reset();
             bool fieldBack = false;
-            QVERIFY2(WaitFor([&] {
-                         const Game::Windows now = game.Look();
-                         for (const WindowInfo& b : now.boxes)
-                             if (b.id != answered) box = b;
-                         fieldBack = now.field && now.boxes.isEmpty();
-                         return box || fieldBack || !game.Running();
-                     }, 10000),
+            QVERIFY2(WaitFor(
+                         [&] {
+                             const Game::Windows now = game.Look();
+                             for (const WindowInfo& b : now.boxes)
+                                 if (b.id != answered) box = b;
+                             fieldBack = now.field && now.boxes.isEmpty();
+                             return box || fieldBack || !game.Running();
+                         },
+                         10000),
                      "neither another box nor the next round came");
             QVERIFY2(game.Running(), "the game ended after a lost round was answered Yes");
         }

@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("primary left") << QList<Monitor>{{"LEFT", at(0, 0), true}, {"RIGHT", at(1280, 0)}} << 96 << 1;
         QTest::newRow("primary below") << below << 96 << 1;
         QTest::newRow("smaller primary right and lower")
-            << QList<Monitor>{{"BIG", QRect(0, 0, 1600, 1200)}, {"SMALL", QRect(1600, 400, 1024, 768), true}} << 96 << 1;
+            << QList<Monitor>{{"BIG", QRect(0, 0, 1600, 1200)}, {"SMALL", QRect(1600, 400, 1024, 768), true}} << 96
+            << 1;
         QTest::newRow("primary right, 2x") << right << 192 << 2;
         QTest::newRow("primary below, 1.5x") << below << 144 << 2;
     }
@@ -62,7 +63,8 @@ private slots:
         const WindowInfo& w = g.field;
         QCOMPARE(w.inner.size(), QSize(L::kWidth * scale, L::kHeight * scale));
         QVERIFY2(CentredOn(w, primary, &error, scale), qPrintable(error));
-        QVERIFY2(primary.contains(w.outer()), qPrintable(QStringLiteral("the window reaches off the primary monitor: ") + w.describe()));
+        QVERIFY2(primary.contains(w.outer()),
+                 qPrintable(QStringLiteral("the window reaches off the primary monitor: ") + w.describe()));
     }
 };
 

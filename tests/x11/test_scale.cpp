@@ -27,10 +27,10 @@ private slots:
     }
 
     void wholeAndCrisp_data() {
-        QTest::addColumn<int>("dpi");           // the desktop's Xft.dpi
-        QTest::addColumn<QStringList>("env");   // what the person sets
+        QTest::addColumn<int>("dpi");          // the desktop's Xft.dpi
+        QTest::addColumn<QStringList>("env");  // what the person sets
         QTest::addColumn<int>("scale");
-        QTest::addColumn<bool>("bins");         // also wait for the bins
+        QTest::addColumn<bool>("bins");  // also wait for the bins
         const QStringList none;
         QTest::newRow("Xft.dpi 96") << 96 << none << 1 << false;
         QTest::newRow("Xft.dpi 120 (1.25x)") << 120 << none << 1 << false;
@@ -66,11 +66,12 @@ private slots:
         QVERIFY2(StarsInScaledColumns(shot, pictures_, scale, &error), qPrintable(error));
         if (bins)
             QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error),
-                     qPrintable(error + (g.game->Running() ? QStringLiteral("; the game runs")
-                                                           : QStringLiteral("; the game ended (%1%2): %3")
-                                                                 .arg(g.game->ExitCode())
-                                                                 .arg(g.game->Crashed() ? QStringLiteral(", crashed") : QString())
-                                                                 .arg(QString::fromUtf8(g.game->Stderr())))));
+                     qPrintable(error + (g.game->Running()
+                                             ? QStringLiteral("; the game runs")
+                                             : QStringLiteral("; the game ended (%1%2): %3")
+                                                   .arg(g.game->ExitCode())
+                                                   .arg(g.game->Crashed() ? QStringLiteral(", crashed") : QString())
+                                                   .arg(QString::fromUtf8(g.game->Stderr())))));
         // Rounding the factor is no news: nothing said about it.
         QCOMPARE(QString::fromUtf8(g.game->Stderr()), QString());
     }

@@ -42,9 +42,10 @@ private slots:
             QElapsedTimer apart;
             apart.start();
             FieldShot after;
-            QVERIFY2(WaitForShot(session_, g.field,
-                                 [&](const FieldShot& s) { return apart.elapsed() >= 250 && s.field != before.field; },
-                                 5000, &after, &error),
+            QVERIFY2(WaitForShot(
+                         session_, g.field,
+                         [&](const FieldShot& s) { return apart.elapsed() >= 250 && s.field != before.field; }, 5000,
+                         &after, &error),
                      qPrintable(QStringLiteral("the sky stood still: ") + error));
             QVERIFY2(clock.elapsed() - g.shownAtMs < 4500, "too slow to see the sky before the bins come");
             const QString saved = SaveForLater(after.field, QStringLiteral("sky-%1").arg(pair));
@@ -56,17 +57,23 @@ private slots:
                 for (int x = 0; x < after.field.width(); ++x) {
                     if (after.field.pixel(x, y) == before.field.pixel(x, y) || Inside(inFront, x, y)) continue;
                     const int column = StarColumnAt(x);
-                    if (column >= 0) changedColumns.insert(column);
-                    else if (++elsewhere == 1) where = QStringLiteral("(%1,%2)").arg(x).arg(y);
+                    if (column >= 0)
+                        changedColumns.insert(column);
+                    else if (++elsewhere == 1)
+                        where = QStringLiteral("(%1,%2)").arg(x).arg(y);
                 }
-            QVERIFY2(elsewhere == 0, qPrintable(QStringLiteral("%1 pixels changed outside the star columns, first at %2; see %3")
-                                                    .arg(elsewhere).arg(where, saved)));
+            QVERIFY2(elsewhere == 0,
+                     qPrintable(QStringLiteral("%1 pixels changed outside the star columns, first at %2; see %3")
+                                    .arg(elsewhere)
+                                    .arg(where, saved)));
             QVERIFY2(changedColumns.size() >= 5,
                      qPrintable(QStringLiteral("only %1 star columns changed").arg(changedColumns.size())));
 
             const Sky sky = ReadStars(after.field, inFront);
-            QVERIFY2(sky.problems.isEmpty(), qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
-            QVERIFY2(sky.Seen() >= 6, qPrintable(QStringLiteral("only %1 stars show; see %2").arg(sky.Seen()).arg(saved)));
+            QVERIFY2(sky.problems.isEmpty(),
+                     qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
+            QVERIFY2(sky.Seen() >= 6,
+                     qPrintable(QStringLiteral("only %1 stars show; see %2").arg(sky.Seen()).arg(saved)));
             for (int i = 0; i < 10; ++i)
                 if (sky.stars[i].top) heights[i].insert(*sky.stars[i].top);
             // The man stays put at the top and the label with him; no bins yet.
@@ -92,27 +99,29 @@ private slots:
         qint64 revealedAt = -1;
         QString early;
         FieldShot shot;
-        QVERIFY2(WaitForShot(session_, g.field,
-                             [&](const FieldShot& s) {
-                                 const auto man = FindMan(s.field, pictures_);
-                                 QList<QRect> skip;
-                                 if (man) skip << man->box;
-                                 bins = ReadBins(s.field, pictures_, skip);
-                                 if (bins.Dealt()) {
-                                     revealedAt = clock.elapsed();
-                                     return true;
-                                 }
-                                 if (!bins.NoneOut() && early.isEmpty()) early = bins.describe();
-                                 return false;
-                             },
-                             12000, &shot, &error),
+        QVERIFY2(WaitForShot(
+                     session_, g.field,
+                     [&](const FieldShot& s) {
+                         const auto man = FindMan(s.field, pictures_);
+                         QList<QRect> skip;
+                         if (man) skip << man->box;
+                         bins = ReadBins(s.field, pictures_, skip);
+                         if (bins.Dealt()) {
+                             revealedAt = clock.elapsed();
+                             return true;
+                         }
+                         if (!bins.NoneOut() && early.isEmpty()) early = bins.describe();
+                         return false;
+                     },
+                     12000, &shot, &error),
                  qPrintable(QStringLiteral("no bins: ") + bins.describe() + QStringLiteral("; ") + error));
         const QString saved = SaveForLater(shot.field, QStringLiteral("reveal"));
         QVERIFY2(early.isEmpty(), qPrintable(QStringLiteral("half a reveal showed first: ") + early));
         const qint64 after = revealedAt - g.shownAtMs;
         qInfo("the bins showed %lld ms after the field; the open one is in the %s lane", after,
               qPrintable(L::LaneName(bins.OpenLane())));
-        QVERIFY2(after >= 4000 && after <= 7000, qPrintable(QStringLiteral("the bins came %1 ms after the field").arg(after)));
+        QVERIFY2(after >= 4000 && after <= 7000,
+                 qPrintable(QStringLiteral("the bins came %1 ms after the field").arg(after)));
 
         // The open bin and two closed ones at their heights, one in each lane
         // (exactly where ReadBins matched them), and nothing else new.
@@ -124,10 +133,12 @@ private slots:
         QList<QRect> inFront = binBoxes;
         inFront << man->box << L::kLabel;
         const Sky sky = ReadStars(shot.field, inFront);
-        QVERIFY2(sky.problems.isEmpty(), qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
+        QVERIFY2(sky.problems.isEmpty(),
+                 qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
         QList<QRect> known = inFront + StarBoxes(sky);
         const Stray stray = StrayPixels(shot.field, known);
-        QVERIFY2(stray.count == 0, qPrintable(QStringLiteral("%1 stray pixels: %2 - see %3").arg(stray.count).arg(stray.sample, saved)));
+        QVERIFY2(stray.count == 0,
+                 qPrintable(QStringLiteral("%1 stray pixels: %2 - see %3").arg(stray.count).arg(stray.sample, saved)));
     }
 };
 

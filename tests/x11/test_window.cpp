@@ -45,8 +45,8 @@ private slots:
         const QStringList openbox{"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"};
         QTest::newRow("built") << BuiltProgram() << &session_ << openbox << true;
         QTest::newRow("installed") << installed_.Program() << &session_ << openbox << true;
-        QTest::newRow("built, icewm") << BuiltProgram() << &icewm_ << QStringList{"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
-                                      << false;
+        QTest::newRow("built, icewm") << BuiltProgram() << &icewm_
+                                      << QStringList{"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} << false;
     }
 
     void asDesigned() {
@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(w.title, QStringLiteral("Tumblewick!"));
         QCOMPARE(w.wmName, QStringLiteral("Tumblewick!"));
         QCOMPARE(w.inner.size(), QSize(L::kWidth, L::kHeight));
-        QVERIFY2(!w.frame.isNull(), qPrintable(QStringLiteral("no frame extents from the window manager:\n") + w.xprop));
+        QVERIFY2(!w.frame.isNull(),
+                 qPrintable(QStringLiteral("no frame extents from the window manager:\n") + w.xprop));
         QVERIFY2(w.frame.top() > w.frame.bottom(), "the frame has no title bar above the window");
         QVERIFY2(Centred(w, desk->ScreenSize(), &error), qPrintable(error));
 
@@ -75,7 +76,8 @@ private slots:
         QCOMPARE(*w.maxSize, QSize(L::kWidth, L::kHeight));
         // Asked to grow, it keeps its size.
         QVERIFY2(desk->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(w.id),
-                                                          QStringLiteral("400"), QStringLiteral("600")}).ok(),
+                                                       QStringLiteral("400"), QStringLiteral("600")})
+                     .ok(),
                  "xdotool windowsize failed");
         auto otherSize = [&] {
             const auto now = desk->Describe(w.id);
@@ -122,7 +124,8 @@ private slots:
         // The ten stars, each whole in its column, in the start-up row when
         // the first shot came before the first tick.
         const Sky sky = ReadStars(shot.field, {manBox, L::kLabel});
-        QVERIFY2(sky.problems.isEmpty(), qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
+        QVERIFY2(sky.problems.isEmpty(),
+                 qPrintable(sky.problems.join(QStringLiteral("; ")) + QStringLiteral(" - see ") + saved));
         int inRow = 0, outlined = 0;
         for (int i = 0; i < 10; ++i) {
             const Star& s = sky.stars[i];
@@ -131,8 +134,10 @@ private slots:
         }
         QVERIFY2(sky.Seen() >= 8, qPrintable(QStringLiteral("only %1 stars show; see %2").arg(sky.Seen()).arg(saved)));
         QVERIFY2(outlined == 0 || outlined == sky.Seen(), "some stars are drawn with an outline and some without");
-        if (inRow == 10) qInfo("the first shot caught the ten stars in their start-up row");
-        else qInfo("the stars had moved before the first shot (%d of 10 in the row); their columns were checked", inRow);
+        if (inRow == 10)
+            qInfo("the first shot caught the ten stars in their start-up row");
+        else
+            qInfo("the stars had moved before the first shot (%d of 10 in the row); their columns were checked", inRow);
 
         // The label: white writing inside its box, on black.
         int ink = 0, white = 0;
@@ -146,14 +151,17 @@ private slots:
                 inkBox |= QRect(x, y, 1, 1);
                 if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 200) ++white;
             }
-        QVERIFY2(ink >= 30 && white >= 10, qPrintable(QStringLiteral("the label shows %1 lit pixels, %2 white").arg(ink).arg(white)));
-        QVERIFY2(inkBox.width() >= 40, qPrintable(QStringLiteral("the label's writing is only %1 pixels wide").arg(inkBox.width())));
+        QVERIFY2(ink >= 30 && white >= 10,
+                 qPrintable(QStringLiteral("the label shows %1 lit pixels, %2 white").arg(ink).arg(white)));
+        QVERIFY2(inkBox.width() >= 40,
+                 qPrintable(QStringLiteral("the label's writing is only %1 pixels wide").arg(inkBox.width())));
 
         // Nothing else: no bins yet, no cover, all black around.
         QList<QRect> known = StarBoxes(sky);
         known << manBox << L::kLabel;
         const Stray stray = StrayPixels(shot.field, known);
-        QVERIFY2(stray.count == 0, qPrintable(QStringLiteral("%1 stray pixels: %2 - see %3").arg(stray.count).arg(stray.sample, saved)));
+        QVERIFY2(stray.count == 0,
+                 qPrintable(QStringLiteral("%1 stray pixels: %2 - see %3").arg(stray.count).arg(stray.sample, saved)));
     }
 
     // icewm draws only the buttons a window's Motif hints allow. Beside a
@@ -168,34 +176,45 @@ private slots:
 
         Child reference(QStringLiteral("xmessage"));
         QVERIFY2(reference.Start(QStringLiteral("xmessage"),
-                                 {QStringLiteral("-geometry"), QStringLiteral("300x80+20+20"), QStringLiteral("a window with every button")},
+                                 {QStringLiteral("-geometry"), QStringLiteral("300x80+20+20"),
+                                  QStringLiteral("a window with every button")},
                                  icewm_.ClientEnvironment(), &error),
                  qPrintable(error));
         std::optional<WindowInfo> other;
-        QVERIFY2(WaitFor([&] {
-                     // xmessage does not say its process id; its title is its name.
-                     for (quint64 id : icewm_.WindowsNamed(QStringLiteral("^xmessage$")))
-                         if (auto info = icewm_.Describe(id); info && info->viewable && !info->frame.isNull()) other = info;
-                     return other.has_value();
-                 }, 10000),
+        QVERIFY2(WaitFor(
+                     [&] {
+                         // xmessage does not say its process id; its title is its name.
+                         for (quint64 id : icewm_.WindowsNamed(QStringLiteral("^xmessage$")))
+                             if (auto info = icewm_.Describe(id); info && info->viewable && !info->frame.isNull())
+                                 other = info;
+                         return other.has_value();
+                     },
+                     10000),
                  "xmessage showed no framed window");
         for (const char* action : {"MINIMIZE", "MAXIMIZE_HORZ", "CLOSE"})
             QVERIFY2(other->allowedActions.contains(QLatin1String(action)),
-                     qPrintable(QStringLiteral("icewm does not offer xmessage %1: %2").arg(QLatin1String(action), other->allowedActions.join(' '))));
+                     qPrintable(QStringLiteral("icewm does not offer xmessage %1: %2")
+                                    .arg(QLatin1String(action), other->allowedActions.join(' '))));
         TitleBar full;
         // Its frame may be drawn a moment after the window is mapped.
-        WaitFor([&] {
-            full = ReadTitleBar(icewm_.Screenshot(&error), *other);
-            return full.ButtonsRightOfTitle() >= 3;
-        }, 3000, 100);
+        WaitFor(
+            [&] {
+                full = ReadTitleBar(icewm_.Screenshot(&error), *other);
+                return full.ButtonsRightOfTitle() >= 3;
+            },
+            3000, 100);
         const QImage screen = icewm_.Screenshot(&error);
-        const QString saved = SaveForLater(screen.copy(QRect(0, 0, screen.width(), screen.height() / 2)), QStringLiteral("window-icewm-frames"));
+        const QString saved = SaveForLater(screen.copy(QRect(0, 0, screen.width(), screen.height() / 2)),
+                                           QStringLiteral("window-icewm-frames"));
         // close, maximise and minimise at the least
         QVERIFY2(full.ButtonsRightOfTitle() >= 3,
                  qPrintable(QStringLiteral("xmessage's frame: ") + full.describe() + QStringLiteral("; see ") + saved));
-        QVERIFY2(field.ButtonsRightOfTitle() == 1,
-                 qPrintable(QStringLiteral("the field's frame shows %1 buttons beside its title (xmessage's %2): %3; see %4")
-                                .arg(field.ButtonsRightOfTitle()).arg(full.ButtonsRightOfTitle()).arg(field.describe(), saved)));
+        QVERIFY2(
+            field.ButtonsRightOfTitle() == 1,
+            qPrintable(QStringLiteral("the field's frame shows %1 buttons beside its title (xmessage's %2): %3; see %4")
+                           .arg(field.ButtonsRightOfTitle())
+                           .arg(full.ButtonsRightOfTitle())
+                           .arg(field.describe(), saved)));
         reference.Stop();
     }
 };

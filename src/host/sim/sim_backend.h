@@ -56,7 +56,10 @@ public:
 
     // ---- random numbers ----
     void ScriptDraws(std::initializer_list<Single> draws);
-    void Seed(std::uint64_t seed) { baseSeed_ = seed; random_.Seed(seed); }
+    void Seed(std::uint64_t seed) {
+        baseSeed_ = seed;
+        random_.Seed(seed);
+    }
     std::uint64_t DrawsTaken() const { return drawsTaken_; }
     int Reseeds() const { return reseeds_; }
 
@@ -88,7 +91,10 @@ public:
     void FieldShown(const Form&) override { ++shows_; }
     void FieldUnloaded() override { ++unloads_; }
     void AfterDispatch() override {}
-    void ProgramEnded(int exitStatus) override { ended_ = true; exitStatus_ = exitStatus; }
+    void ProgramEnded(int exitStatus) override {
+        ended_ = true;
+        exitStatus_ = exitStatus;
+    }
     void Warn(std::string_view line) override { warnings_.emplace_back(line); }
 
 private:

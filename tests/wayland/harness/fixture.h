@@ -9,10 +9,10 @@
 
 // In initTestCase: skip when the tools are missing, else start sway with
 // `options` and read the pictures.
-#define WAYLAND_START_SESSION(session, options, pictures)                                                    \
-    do {                                                                                                     \
-        SKIP_WITHOUT(::waylandtest::SwaySession::MissingTools());                    \
-        QString error_;                                                                                      \
-        QVERIFY2((session).Start((options), &error_), qPrintable(error_));                                   \
-        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                     \
+#define WAYLAND_START_SESSION(session, options, pictures)                                \
+    do {                                                                                 \
+        SKIP_WITHOUT(::waylandtest::SwaySession::MissingTools());                        \
+        QString error_;                                                                  \
+        QVERIFY2((session).Start((options), &error_), qPrintable(error_));               \
+        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_)); \
     } while (false)

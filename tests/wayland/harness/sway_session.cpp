@@ -37,7 +37,8 @@ void CollectViews(const QJsonObject& node, bool floating, QList<View>* views) {
         v.shell = node.value(QStringLiteral("shell")).toString();
         v.appId = node.value(QStringLiteral("app_id")).toString();
         if (v.appId.isEmpty())
-            v.appId = node.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
+            v.appId =
+                node.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
         v.title = node.value(QStringLiteral("name")).toString();
         const QRect outer = RectOf(node.value(QStringLiteral("rect")));
         const QRect window = RectOf(node.value(QStringLiteral("window_rect")));
@@ -57,14 +58,18 @@ void CollectViews(const QJsonObject& node, bool floating, QList<View>* views) {
 }
 
 constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-constexpr QFile::Permissions kRunnable =
-    kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+constexpr QFile::Permissions kRunnable = kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
 }  // namespace
 
 QString View::describe() const {
     return QStringLiteral("[%1] \"%2\" app id \"%3\" %4 %5x%6+%7+%8%9%10")
-        .arg(conId).arg(title, appId, shell).arg(inner.width()).arg(inner.height()).arg(inner.x()).arg(inner.y())
+        .arg(conId)
+        .arg(title, appId, shell)
+        .arg(inner.width())
+        .arg(inner.height())
+        .arg(inner.x())
+        .arg(inner.y())
         .arg(floating ? QStringLiteral(" floating") : QString(), focused ? QStringLiteral(" focused") : QString());
 }
 
@@ -80,7 +85,8 @@ QStringList SwaySession::MissingTools() {
     for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
+    const QString plugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
     if (!QFileInfo::exists(plugin)) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
     return missing;
 }
@@ -112,7 +118,9 @@ bool SwaySession::WriteConfig(QString* error) const {
                              "default_border pixel 2\n"
                              "default_floating_border pixel 2\n"
                              "focus_on_window_activation focus\n")
-                             .arg(options_.mode.width()).arg(options_.mode.height()).arg(options_.scale)
+                             .arg(options_.mode.width())
+                             .arg(options_.mode.height())
+                             .arg(options_.scale)
                              .arg(options_.xwayland ? QStringLiteral("enable") : QStringLiteral("disable"));
     config.write(text.toUtf8());
     config.setPermissions(kReadable);
@@ -163,7 +171,8 @@ bool SwaySession::StartOnce(int attempt, QString* error) {
     for (const QString& name : run.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         run.remove(name);
     QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
+    env.insert(QStringLiteral("PATH"),
+               QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
@@ -172,7 +181,8 @@ bool SwaySession::StartOnce(int attempt, QString* error) {
     env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
     const QStringList command =
         AsUser(QStringLiteral("sway"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("sway.conf"))});
-    if (!sway_.Start(command.first(), command.mid(1), env, error, dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
+    if (!sway_.Start(command.first(), command.mid(1), env, error,
+                     dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
         return false;
     if (!WaitUntilAnswering(error)) return false;
 
@@ -182,7 +192,8 @@ bool SwaySession::StartOnce(int attempt, QString* error) {
     // The virtual keyboard is there once the seat lists it.
     const bool keyboard = WaitFor(
         [&] {
-            const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_inputs"), QStringLiteral("-r")});
+            const ToolResult r = Run(QStringLiteral("swaymsg"),
+                                     {QStringLiteral("-t"), QStringLiteral("get_inputs"), QStringLiteral("-r")});
             return !keyboard_.Running() || (r.ok() && r.out.contains("\"keyboard\""));
         },
         10000, 50);
@@ -194,8 +205,8 @@ bool SwaySession::StartOnce(int attempt, QString* error) {
     if (options_.xwayland) {
         // sway hands its XWayland's display to what it starts; ask it.
         const QString file = dir.filePath(QStringLiteral("home/display-%1").arg(attempt));
-        const ToolResult r = Run(QStringLiteral("swaymsg"),
-                                 {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
+        const ToolResult r =
+            Run(QStringLiteral("swaymsg"), {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
         const bool known = r.ok() && WaitFor(
                                          [&] {
                                              QFile f(file);
@@ -236,7 +247,8 @@ QString SwaySession::CopyGame(const QString& folder, QString* error) const {
     return CopyGame(folder, x11test::BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
 }
 
-QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
+QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name,
+                            QString* error) const {
     return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
 }
 
@@ -254,7 +266,8 @@ QString SwaySession::CopyGame(const QString& folder, const QString& source, cons
     if (!harness::CopyReachable(source, program, true, error)) return {};
     const QDir pictures(pictureDir);
     for (const QString& name : pictures.entryList(QDir::Files))
-        if (!harness::CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
+        if (!harness::CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error))
+            return {};
     return program;
 }
 
@@ -278,7 +291,8 @@ QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
     for (const QString& name : platforms.entryList(QDir::Files))
         if (!name.contains(QStringLiteral("wayland")))
             QFile::link(platforms.filePath(name), plugins + QStringLiteral("/platforms/") + name);
-    for (const QString& folder : {plugins, plugins + QStringLiteral("/platforms")}) QFile::setPermissions(folder, kRunnable);
+    for (const QString& folder : {plugins, plugins + QStringLiteral("/platforms")})
+        QFile::setPermissions(folder, kRunnable);
     QFile conf(QFileInfo(program).path() + QStringLiteral("/qt.conf"));
     if (!conf.open(QIODevice::WriteOnly) ||
         conf.write(QStringLiteral("[Paths]\nPlugins=%1\n").arg(plugins).toUtf8()) < 0) {
@@ -303,7 +317,8 @@ ToolResult SwaySession::Run(const QString& tool, const QStringList& args, int ti
 }
 
 QImage SwaySession::Screenshot(QString* error) const {
-    const ToolResult r = Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
+    const ToolResult r =
+        Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
     QImage image;
     if (r.ok()) image = QImage::fromData(r.out, "PNG");
     if (image.isNull() && error) *error = QStringLiteral("grim: ") + r.describe();
@@ -311,7 +326,8 @@ QImage SwaySession::Screenshot(QString* error) const {
 }
 
 QList<View> SwaySession::Views(QString* error) const {
-    const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
+    const ToolResult r =
+        Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
     QList<View> views;
     if (!r.ok()) {
         if (error) *error = QStringLiteral("swaymsg get_tree: ") + r.describe();
@@ -342,9 +358,9 @@ namespace {
 
 // The keys the game and its boxes answer to, in a fixed order: the first
 // keys of every keyboard wtype makes for an X program (SwaySession::PressKeys).
-const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"),   QStringLiteral("Right"), QStringLiteral("p"),
-                                     QStringLiteral("P"),      QStringLiteral("Return"), QStringLiteral("Escape"),
-                                     QStringLiteral("y"),      QStringLiteral("n"),      QStringLiteral("space")};
+const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"), QStringLiteral("Right"),  QStringLiteral("p"),
+                                     QStringLiteral("P"),    QStringLiteral("Return"), QStringLiteral("Escape"),
+                                     QStringLiteral("y"),    QStringLiteral("n"),      QStringLiteral("space")};
 
 }  // namespace
 

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "harness/unprivileged_user.h"
 #include "harness/processes.h"
+#include "harness/unprivileged_user.h"
 #include "harness/x_session.h"
 
 namespace waylandtest {
@@ -35,11 +35,11 @@ struct SwayOptions {
 struct View {
     qint64 conId = 0;
     qint64 pid = 0;
-    QString appId;   // Wayland app id; for an X client its WM_CLASS class
+    QString appId;  // Wayland app id; for an X client its WM_CLASS class
     QString title;
-    QString shell;   // "xdg_shell" for a native Wayland window, "xwayland" for an X one
-    QRect inner;     // the client area, in the output's logical coordinates
-    QRect outer;     // with sway's frame: border and title bar
+    QString shell;  // "xdg_shell" for a native Wayland window, "xwayland" for an X one
+    QRect inner;    // the client area, in the output's logical coordinates
+    QRect outer;    // with sway's frame: border and title bar
     bool focused = false;
     bool visible = false;
     bool floating = false;

@@ -31,9 +31,12 @@ QList<View> WaylandGame::ViewsOf() const {
 WaylandGame::Windows WaylandGame::Look() const {
     Windows w;
     for (const View& v : ViewsOf()) {
-        if (v.inner.size() != kFieldSize) w.boxes << v;
-        else if (!w.field) w.field = v;
-        else ++w.others;
+        if (v.inner.size() != kFieldSize)
+            w.boxes << v;
+        else if (!w.field)
+            w.field = v;
+        else
+            ++w.others;
     }
     return w;
 }
@@ -70,9 +73,12 @@ std::optional<View> WaylandGame::WaitForField(int timeoutMs, QString* error) {
         },
         timeoutMs);
     if (!field && error) {
-        if (!process_.Running()) *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(ExitCode());
-        else if (!last.boxes.isEmpty()) *error = QStringLiteral("a window stayed up over the field: ") + last.boxes.first().describe();
-        else *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
+        if (!process_.Running())
+            *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(ExitCode());
+        else if (!last.boxes.isEmpty())
+            *error = QStringLiteral("a window stayed up over the field: ") + last.boxes.first().describe();
+        else
+            *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
     }
     return field;
 }
@@ -93,8 +99,9 @@ std::optional<View> WaylandGame::WaitForBox(int timeoutMs, QString* error, qint6
         },
         timeoutMs);
     if (!box && error)
-        *error = process_.Running() ? QStringLiteral("no box showed within %1 ms").arg(timeoutMs)
-                                    : QStringLiteral("the game ended (exit %1) instead of showing a box").arg(ExitCode());
+        *error = process_.Running()
+                     ? QStringLiteral("no box showed within %1 ms").arg(timeoutMs)
+                     : QStringLiteral("the game ended (exit %1) instead of showing a box").arg(ExitCode());
     return box;
 }
 
@@ -104,8 +111,9 @@ bool WaylandGame::Answer(const View& box, const QString& key, QString* error) {
             if (v.conId == box.conId) return false;
         return true;
     };
-    return x11test::PressUntilGone([&](const QString& k, QString* why) { return session_.PressKeys(box.conId, {k}, why); }, gone, key,
-                          box.describe(), error);
+    return x11test::PressUntilGone(
+        [&](const QString& k, QString* why) { return session_.PressKeys(box.conId, {k}, why); }, gone, key,
+        box.describe(), error);
 }
 
 }  // namespace waylandtest

@@ -54,7 +54,8 @@ bool PlayRound(WaylandGame& game, const Pictures& pictures, const View& field, c
         },
         12000, &shot, error);
     if (!revealed) {
-        if (error) *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
+        if (error)
+            *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
         return false;
     }
     round->openLane = bins.OpenLane();
@@ -62,7 +63,8 @@ bool PlayRound(WaylandGame& game, const Pictures& pictures, const View& field, c
     const int moves = round->steeredTo - L::kMiddleLane;
     if (moves != 0) {
         QStringList keys;
-        for (int i = 0; i < std::abs(moves); ++i) keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
+        for (int i = 0; i < std::abs(moves); ++i)
+            keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
         if (!session.PressKeys(field.conId, keys, error)) return false;
     }
 
@@ -122,8 +124,10 @@ bool GoOnToNextRound(WaylandGame& game, const View& first, const QString& firstK
         }
         if (!box) {
             if (error)
-                *error = !game.Running() ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(game.ExitCode())
-                                         : QStringLiteral("neither a box nor a new field showed after a box was answered");
+                *error =
+                    !game.Running()
+                        ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(game.ExitCode())
+                        : QStringLiteral("neither a box nor a new field showed after a box was answered");
             return false;
         }
         if (titles) *titles << box->title;
@@ -153,7 +157,11 @@ bool StartGame(SwaySession& session, const Pictures& pictures, StartedGame* star
         10000, &started->first, error);
     if (!shown && error)
         *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
-                      .arg(s).arg(mismatches).arg(compared).arg(at.x()).arg(at.y());
+                      .arg(s)
+                      .arg(mismatches)
+                      .arg(compared)
+                      .arg(at.x())
+                      .arg(at.y());
     return shown;
 }
 

@@ -28,7 +28,7 @@ bool BoxDrawn(const SwaySession& session, const View& box, QString* why);
 struct Round {
     int openLane = -1;  // read off the screen when the bins came
     int steeredTo = x11test::layout::kMiddleLane;
-    View box;           // the box that followed the landing
+    View box;  // the box that followed the landing
     bool fieldUpWithBox = false;
     bool boxFocused = false;
     QString boxNotDrawn;

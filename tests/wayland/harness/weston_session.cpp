@@ -21,7 +21,8 @@ bool WestonSession::Start(QString* error) {
     if (!user_.Prepare(scratch_.path(), error)) return false;
     const QDir dir(scratch_.path());
     QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
+    env.insert(QStringLiteral("PATH"),
+               QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
     const QStringList command = user_.Command(

@@ -43,9 +43,12 @@ bool SetMonitors(const XSession& session, const QList<Monitor>& monitors, QStrin
     for (const Monitor& m : monitors) {
         // A size in millimetres for 96 dpi, as a plain monitor would report.
         const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
-                                     .arg(m.area.width()).arg(m.area.width() * 254 / 960)
-                                     .arg(m.area.height()).arg(m.area.height() * 254 / 960)
-                                     .arg(m.area.x()).arg(m.area.y());
+                                     .arg(m.area.width())
+                                     .arg(m.area.width() * 254 / 960)
+                                     .arg(m.area.height())
+                                     .arg(m.area.height() * 254 / 960)
+                                     .arg(m.area.x())
+                                     .arg(m.area.y());
         const QString name = (m.primary ? QStringLiteral("*") : QString()) + m.name;
         const ToolResult r = session.Run(QStringLiteral("xrandr"),
                                          {QStringLiteral("--setmonitor"), name, geometry, QStringLiteral("none")});
@@ -64,7 +67,8 @@ bool MergeResources(const XSession& session, const QString& lines, QString* erro
         return false;
     }
     file.close();
-    const ToolResult r = session.Run(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), file.fileName()});
+    const ToolResult r =
+        session.Run(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), file.fileName()});
     if (!r.ok()) *error = QStringLiteral("xrdb -merge: ") + r.describe();
     return r.ok();
 }

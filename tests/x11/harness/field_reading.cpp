@@ -32,9 +32,7 @@ QRgb Pixel(const QImage& image, int x, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xff000000u;
 }
 
-QString Hex(QRgb c) {
-    return QStringLiteral("(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-}
+QString Hex(QRgb c) { return QStringLiteral("(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
 
 bool LoadPicture(const QString& path, QImage* out, QString* error) {
     QImage image(path);
@@ -104,8 +102,7 @@ std::optional<QPoint> Find(const QImage& field, const QImage& picture, const QLi
     // A handful of the picture's pixels first, so most places fail at once.
     QList<QPoint> probes;
     for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 5; ++i)
-            probes << QPoint(i * (picture.width() - 1) / 4, j * (picture.height() - 1) / 4);
+        for (int i = 0; i < 5; ++i) probes << QPoint(i * (picture.width() - 1) / 4, j * (picture.height() - 1) / 4);
     const int area = picture.width() * picture.height();
     for (int y = 0; y < field.height(); ++y) {
         for (int x = 0; x < field.width(); ++x) {
@@ -163,7 +160,8 @@ Sky ReadStars(const QImage& field, const QList<QRect>& inFront) {
             if (!lit(x, y)) continue;
             const int band = bandOf(x);
             if (band < 0) {
-                if (sky.problems.size() < 5) sky.problems << QStringLiteral("white at (%1,%2), in no star's column").arg(x).arg(y);
+                if (sky.problems.size() < 5)
+                    sky.problems << QStringLiteral("white at (%1,%2), in no star's column").arg(x).arg(y);
                 continue;
             }
             lighted[band] |= QRect(x, y, 1, 1);
@@ -186,7 +184,8 @@ Sky ReadStars(const QImage& field, const QList<QRect>& inFront) {
                 bool full = true;
                 for (int y = white.top(); y <= white.bottom() && full; ++y)
                     for (int x = white.left(); x <= white.right() && full; ++x) {
-                        if (x < 0 || y < 0 || x >= field.width() || y >= field.height() || Inside(inFront, x, y)) continue;
+                        if (x < 0 || y < 0 || x >= field.width() || y >= field.height() || Inside(inFront, x, y))
+                            continue;
                         if (Pixel(field, x, y) != kWhite) full = false;
                     }
                 if (!full) continue;
@@ -196,7 +195,12 @@ Sky ReadStars(const QImage& field, const QList<QRect>& inFront) {
         }
         if (tops.isEmpty()) {
             sky.problems << QStringLiteral("column %1 (x=%2): white in %3x%4+%5+%6 is no star square")
-                                .arg(i).arg(x0).arg(b.width()).arg(b.height()).arg(b.x()).arg(b.y());
+                                .arg(i)
+                                .arg(x0)
+                                .arg(b.width())
+                                .arg(b.height())
+                                .arg(b.x())
+                                .arg(b.y());
             continue;
         }
         Star& s = sky.stars[i];
@@ -236,7 +240,10 @@ int Bins::OpenLane() const {
 QString Bins::describe() const {
     QStringList parts;
     for (int i = 0; i < 3; ++i) {
-        const char* what = lane[i] == Bin::Open ? "open" : lane[i] == Bin::Closed ? "closed" : lane[i] == Bin::None ? "none" : "unclear";
+        const char* what = lane[i] == Bin::Open     ? "open"
+                           : lane[i] == Bin::Closed ? "closed"
+                           : lane[i] == Bin::None   ? "none"
+                                                    : "unclear";
         parts << layout::LaneName(i) + QStringLiteral(": ") + QString::fromLatin1(what);
     }
     return parts.join(QStringLiteral(", "));
@@ -269,9 +276,9 @@ Bins ReadBins(const QImage& field, const Pictures& pictures, const QList<QRect>&
             bins.lane[l] = Bin::Closed;
             continue;
         }
-        const QRect area = QRect(x, kClosedBinTop * scale, pictures.closedBin.width() * scale,
-                                 pictures.closedBin.height() * scale)
-                               .intersected(field.rect());
+        const QRect area =
+            QRect(x, kClosedBinTop * scale, pictures.closedBin.width() * scale, pictures.closedBin.height() * scale)
+                .intersected(field.rect());
         bool coloured = false;
         for (int y = area.top(); y <= area.bottom() && !coloured; ++y)
             for (int px = area.left(); px <= area.right() && !coloured; ++px)

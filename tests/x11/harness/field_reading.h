@@ -51,11 +51,10 @@ bool Inside(const QList<QRect>& rects, int x, int y);
 // How many of the picture's pixels differ from the field with the picture's
 // top-left at `at`, each picture pixel a scale x scale block. Pixels in
 // `skip` or outside the field are not compared; *compared counts the others.
-int Mismatches(const QImage& field, const QImage& picture, QPoint at, const QList<QRect>& skip = {},
-               int scale = 1, int* compared = nullptr);
+int Mismatches(const QImage& field, const QImage& picture, QPoint at, const QList<QRect>& skip = {}, int scale = 1,
+               int* compared = nullptr);
 // Where the picture shows exactly (at least half of it compared), if anywhere.
-std::optional<QPoint> Find(const QImage& field, const QImage& picture, const QList<QRect>& skip = {},
-                           int scale = 1);
+std::optional<QPoint> Find(const QImage& field, const QImage& picture, const QList<QRect>& skip = {}, int scale = 1);
 
 // Which of the man's pictures shows where.
 struct ManSighting {

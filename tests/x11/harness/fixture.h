@@ -7,20 +7,20 @@
 
 #include <memory>
 
+#include "harness/centring.h"
 #include "harness/field_reading.h"
 #include "harness/game.h"
 #include "harness/play.h"
 #include "harness/x_session.h"
-#include "harness/centring.h"
 
 // In initTestCase: skip when the X tools are missing, else start the
 // session and read the pictures.
-#define X11_START_SESSION(session, pictures)                                                              \
-    do {                                                                                                  \
-        SKIP_WITHOUT(::x11test::XSession::MissingTools());                    \
-        QString error_;                                                                                   \
-        QVERIFY2((session).Start(&error_), qPrintable(error_));                                           \
-        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_));                  \
+#define X11_START_SESSION(session, pictures)                                             \
+    do {                                                                                 \
+        SKIP_WITHOUT(::x11test::XSession::MissingTools());                               \
+        QString error_;                                                                  \
+        QVERIFY2((session).Start(&error_), qPrintable(error_));                          \
+        QVERIFY2((pictures).Load(::x11test::PictureDir(), &error_), qPrintable(error_)); \
     } while (false)
 
 namespace x11test {
@@ -28,7 +28,7 @@ namespace x11test {
 struct StartedGame {
     std::unique_ptr<Game> game;
     WindowInfo field;
-    FieldShot first;     // the first shot showing the man at the top
+    FieldShot first;       // the first shot showing the man at the top
     qint64 shownAtMs = 0;  // on the clock given to StartGame, when the field first showed
 };
 
@@ -45,8 +45,9 @@ inline bool StartGame(XSession& session, const Pictures& pictures, const QString
     if (clock) started->shownAtMs = clock->elapsed();
     if (scale != 1) return Shoot(session, *field, {}, &started->first, error);
     return WaitForShot(
-        session, *field, [&](const FieldShot& shot) { return ManAtStart(shot, pictures, QStringLiteral("man"), nullptr); },
-        10000, &started->first, error);
+        session, *field,
+        [&](const FieldShot& shot) { return ManAtStart(shot, pictures, QStringLiteral("man"), nullptr); }, 10000,
+        &started->first, error);
 }
 
 }  // namespace x11test

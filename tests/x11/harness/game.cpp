@@ -30,15 +30,15 @@ bool InstalledCopy::Install(QString* error) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
-    const ToolResult r = RunTool(QStringLiteral(TUMBLEWICK_CMAKE),
-                                 {QStringLiteral("--install"), BuildDir(), QStringLiteral("--prefix"), Prefix()},
-                                 env, 120000);
+    const ToolResult r =
+        RunTool(QStringLiteral(TUMBLEWICK_CMAKE),
+                {QStringLiteral("--install"), BuildDir(), QStringLiteral("--prefix"), Prefix()}, env, 120000);
     if (!r.ok()) {
         *error = QStringLiteral("cmake --install: ") + r.describe();
         return false;
     }
-    for (const QString& file : {Program(), PictureDir() + QStringLiteral("/dancing.bmp"),
-                                PictureDir() + QStringLiteral("/dancing2.bmp")}) {
+    for (const QString& file :
+         {Program(), PictureDir() + QStringLiteral("/dancing.bmp"), PictureDir() + QStringLiteral("/dancing2.bmp")}) {
         if (!QFileInfo::exists(file)) {
             *error = QStringLiteral("the install left out ") + file;
             return false;
@@ -69,9 +69,12 @@ Game::Windows Game::Look() const {
     for (quint64 id : session_.VisibleWindowsOf(Pid())) {
         std::optional<WindowInfo> info = session_.Describe(id);
         if (!info || !info->viewable) continue;
-        if (info->isBox()) w.boxes << *info;
-        else if (!w.field) w.field = *info;
-        else ++w.others;
+        if (info->isBox())
+            w.boxes << *info;
+        else if (!w.field)
+            w.field = *info;
+        else
+            ++w.others;
     }
     return w;
 }
@@ -88,9 +91,12 @@ std::optional<WindowInfo> Game::WaitForField(int timeoutMs, QString* error) {
         timeoutMs);
     if (field) return field;
     if (error) {
-        if (!process_.Running()) *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(ExitCode());
-        else if (!up && !last.boxes.isEmpty()) *error = QStringLiteral("a box stayed up over the field: ") + last.boxes.first().describe();
-        else *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
+        if (!process_.Running())
+            *error = QStringLiteral("the game ended (exit %1) before its field showed").arg(ExitCode());
+        else if (!up && !last.boxes.isEmpty())
+            *error = QStringLiteral("a box stayed up over the field: ") + last.boxes.first().describe();
+        else
+            *error = QStringLiteral("no field window showed within %1 ms").arg(timeoutMs);
     }
     return std::nullopt;
 }
@@ -111,8 +117,9 @@ std::optional<WindowInfo> Game::WaitForBox(int timeoutMs, QString* error, quint6
         },
         timeoutMs);
     if (!box && error) {
-        *error = process_.Running() ? QStringLiteral("no box showed within %1 ms").arg(timeoutMs)
-                                    : QStringLiteral("the game ended (exit %1) instead of showing a box").arg(ExitCode());
+        *error = process_.Running()
+                     ? QStringLiteral("no box showed within %1 ms").arg(timeoutMs)
+                     : QStringLiteral("the game ended (exit %1) instead of showing a box").arg(ExitCode());
     }
     return box;
 }
@@ -123,8 +130,8 @@ bool Game::Answer(const WindowInfo& box, const QString& key, QString* error) {
             if (id == box.id) return false;
         return true;
     };
-    return PressUntilGone([&](const QString& k, QString* why) { return session_.PressKeys(box.id, {k}, why); }, gone, key,
-                          box.describe(), error);
+    return PressUntilGone([&](const QString& k, QString* why) { return session_.PressKeys(box.id, {k}, why); }, gone,
+                          key, box.describe(), error);
 }
 
 }  // namespace x11test

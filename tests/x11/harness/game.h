@@ -54,8 +54,7 @@ public:
     // The field up with no box over it.
     std::optional<WindowInfo> WaitForField(int timeoutMs, QString* error);
     // A box up that is not `previous`; *also gets what else was up then.
-    std::optional<WindowInfo> WaitForBox(int timeoutMs, QString* error, quint64 previous = 0,
-                                         Windows* also = nullptr);
+    std::optional<WindowInfo> WaitForBox(int timeoutMs, QString* error, quint64 previous = 0, Windows* also = nullptr);
     // Presses key in the box and waits until the box has gone.
     bool Answer(const WindowInfo& box, const QString& key, QString* error);
 

@@ -34,12 +34,14 @@ bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
             return condition(shot);
         },
         timeoutMs, 5);
-    if (!held && error) *error = why.isEmpty() ? QStringLiteral("the screen did not show it within %1 ms").arg(timeoutMs) : why;
+    if (!held && error)
+        *error = why.isEmpty() ? QStringLiteral("the screen did not show it within %1 ms").arg(timeoutMs) : why;
     return held;
 }
 
-bool WaitForShot(const XSession& session, const WindowInfo& field, const std::function<bool(const FieldShot&)>& condition,
-                 int timeoutMs, FieldShot* last, QString* error) {
+bool WaitForShot(const XSession& session, const WindowInfo& field,
+                 const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                 QString* error) {
     return WaitForShotBy([&](FieldShot* shot, QString* why) { return Shoot(session, field, {}, shot, why); }, condition,
                          timeoutMs, last, error);
 }
@@ -90,7 +92,8 @@ QString PauseCoverFaults(const FieldShot& s, const QRect& manBox) {
             const QRgb c = f.pixel(x, y) | 0xff000000u;
             const QRgb want = edge ? layout::kLightPink : qRgb(0, 0, 0);
             if (c != want && faults.size() < 5)
-                faults << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
+                faults
+                    << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
         }
     return faults.join(QStringLiteral(", "));
 }
@@ -128,7 +131,8 @@ bool PlayRound(Game& game, const Pictures& pictures, const WindowInfo& field, co
         },
         12000, &shot, error);
     if (!revealed) {
-        if (error) *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
+        if (error)
+            *error = QStringLiteral("the bins did not come (") + bins.describe() + QStringLiteral("): ") + *error;
         return false;
     }
     report->revealAfterMs = clock.elapsed();
@@ -137,7 +141,8 @@ bool PlayRound(Game& game, const Pictures& pictures, const WindowInfo& field, co
     const int moves = report->steeredTo - layout::kMiddleLane;
     if (moves != 0) {
         QStringList keys;
-        for (int i = 0; i < std::abs(moves); ++i) keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
+        for (int i = 0; i < std::abs(moves); ++i)
+            keys << (moves < 0 ? QStringLiteral("Left") : QStringLiteral("Right"));
         if (!session.PressKeys(field.id, keys, error)) return false;
     }
 
@@ -196,9 +201,11 @@ bool GoOnToNextRound(Game& game, const WindowInfo& first, const QString& firstKe
         }
         if (!box) {
             if (error)
-                *error = !game.Running() ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(game.ExitCode())
-                         : fieldGone     ? QStringLiteral("neither a box nor the field showed after a box was answered")
-                                         : QStringLiteral("the field stayed up, and no box, after a box was answered");
+                *error =
+                    !game.Running()
+                        ? QStringLiteral("the game ended (exit %1) on its way to the next round").arg(game.ExitCode())
+                    : fieldGone ? QStringLiteral("neither a box nor the field showed after a box was answered")
+                                : QStringLiteral("the field stayed up, and no box, after a box was answered");
             return false;
         }
         if (later) later->append(*box);

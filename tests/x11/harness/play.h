@@ -25,8 +25,9 @@ bool Shoot(const XSession& session, const WindowInfo& field, const QList<WindowI
 bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
                    const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
                    QString* error);
-bool WaitForShot(const XSession& session, const WindowInfo& field, const std::function<bool(const FieldShot&)>& condition,
-                 int timeoutMs, FieldShot* last, QString* error);
+bool WaitForShot(const XSession& session, const WindowInfo& field,
+                 const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                 QString* error);
 
 // Whether the screen shows the box drawn: a light face with some dark
 // writing on it, not a blank or black rectangle.
@@ -48,13 +49,13 @@ QString PauseCoverFaults(const FieldShot& shot, const QRect& manBox);
 bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why);
 
 struct RoundReport {
-    int openLane = -1;             // read off the screen when the bins came
-    qint64 revealAfterMs = -1;     // from the start of the wait to the bins on screen
+    int openLane = -1;          // read off the screen when the bins came
+    qint64 revealAfterMs = -1;  // from the start of the wait to the bins on screen
     int steeredTo = layout::kMiddleLane;
-    WindowInfo box;                // the box that followed the landing
+    WindowInfo box;  // the box that followed the landing
     bool fieldUpWithBox = false;
-    bool boxHasKeyboard = false;   // the window manager made the box the active window
-    QString boxNotDrawn;           // why the box did not look drawn, if it did not
+    bool boxHasKeyboard = false;     // the window manager made the box the active window
+    QString boxNotDrawn;             // why the box did not look drawn, if it did not
     std::optional<ManSighting> man;  // what the field showed of him under that box
     FieldShot shotWithBox;
     int ManLane() const { return man ? layout::LaneAt(man->box.x()) : -1; }

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace x11test {
 
@@ -30,8 +30,8 @@ QString ToolResult::describe() const {
 
 bool OnPath(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
-ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                   int timeoutMs, const QString& workingDir) {
+ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs,
+                   const QString& workingDir) {
     ToolResult r;
     QProcess p;
     p.setProcessEnvironment(env);
@@ -57,8 +57,8 @@ ToolResult RunTool(const QString& program, const QStringList& args, const QProce
     return r;
 }
 
-bool Child::Start(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                  QString* error, const QString& logFile) {
+bool Child::Start(const QString& program, const QStringList& args, const QProcessEnvironment& env, QString* error,
+                  const QString& logFile) {
     process_.setProcessEnvironment(env);
     process_.setChildProcessModifier(DieWithHarness);
     process_.setStandardOutputFile(QProcess::nullDevice());

@@ -38,8 +38,8 @@ public:
 
     // With a log file its stderr goes there rather than to a pipe, for a
     // child that may write more than anyone reads.
-    bool Start(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-               QString* error, const QString& logFile = {});
+    bool Start(const QString& program, const QStringList& args, const QProcessEnvironment& env, QString* error,
+               const QString& logFile = {});
     qint64 Pid() const { return pid_; }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     bool WaitForExit(int timeoutMs);

@@ -9,7 +9,11 @@ bool FieldAtScale(const XSession& session, const WindowInfo& w, int scale, QStri
     const QSize wanted(L::kWidth * scale, L::kHeight * scale);
     if (w.inner.size() != wanted) {
         *why = QStringLiteral("the window is %1x%2, not %3x%4 (scale %5)")
-                   .arg(w.inner.width()).arg(w.inner.height()).arg(wanted.width()).arg(wanted.height()).arg(scale);
+                   .arg(w.inner.width())
+                   .arg(w.inner.height())
+                   .arg(wanted.width())
+                   .arg(wanted.height())
+                   .arg(scale);
         return false;
     }
     if (!w.minSize || !w.maxSize || *w.minSize != wanted || *w.maxSize != wanted) {
@@ -30,7 +34,11 @@ bool ManInBlocks(const XSession& session, const Pictures& pictures, const Window
         shot, &error);
     if (man && compared == pictures.man.width() * pictures.man.height()) return true;
     *why = QStringLiteral("the man is not drawn in %1 x %1 blocks at (%2,%3) (%4 of his pixels compared; %5); see %6")
-               .arg(scale).arg(manAt.x()).arg(manAt.y()).arg(compared).arg(error)
+               .arg(scale)
+               .arg(manAt.x())
+               .arg(manAt.y())
+               .arg(compared)
+               .arg(error)
                .arg(SaveForLater(shot->field, QStringLiteral("scale-%1-man").arg(scale)));
     return false;
 }
@@ -49,7 +57,9 @@ bool StarsInScaledColumns(const FieldShot& shot, const Pictures& pictures, int s
         }
     if (stray == 0 && starPixels >= 6 * 49 * scale * scale) return true;
     *why = QStringLiteral("%1 light pixels outside the star columns, %2 in them; see %3")
-               .arg(stray).arg(starPixels).arg(SaveForLater(shot.field, QStringLiteral("scale-%1-stars").arg(scale)));
+               .arg(stray)
+               .arg(starPixels)
+               .arg(SaveForLater(shot.field, QStringLiteral("scale-%1-stars").arg(scale)));
     return false;
 }
 
@@ -57,12 +67,13 @@ bool BinsInBlocks(const XSession& session, const Pictures& pictures, const Windo
     FieldShot reveal;
     Bins bins;
     QString error;
-    if (WaitForShot(session, w,
-                    [&](const FieldShot& f) {
-                        bins = ReadBins(f.field, pictures, {QRect(0, 0, f.field.width(), 344 * scale - 1)}, scale);
-                        return bins.Dealt();
-                    },
-                    12000, &reveal, &error))
+    if (WaitForShot(
+            session, w,
+            [&](const FieldShot& f) {
+                bins = ReadBins(f.field, pictures, {QRect(0, 0, f.field.width(), 344 * scale - 1)}, scale);
+                return bins.Dealt();
+            },
+            12000, &reveal, &error))
         return true;
     *why = QStringLiteral("no bins in %1 x %1 blocks: %2 (%3); see %4 and the whole screen in %5")
                .arg(scale)

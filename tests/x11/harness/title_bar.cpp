@@ -25,7 +25,8 @@ QRgb Background(const QImage& screen, int y, int left, int right) {
 // Clearly apart from the background, not a letter's smoothed rim.
 bool Drawn(QRgb c, QRgb background) {
     return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
-               std::abs(qBlue(c) - qBlue(background)) > 96;
+               std::abs(qBlue(c) - qBlue(background)) >
+           96;
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "harness/xwd_reader.h"
 
@@ -43,8 +43,10 @@ std::optional<QString> PropertyText(const QString& xprop, const QString& name) {
             return std::nullopt;
         QString value;
         const qsizetype eq = line.indexOf(QStringLiteral(") = "));
-        if (eq >= 0) value = line.mid(eq + 4);
-        else if (const qsizetype colon = line.indexOf(QStringLiteral("):")); colon >= 0) value = line.mid(colon + 2);
+        if (eq >= 0)
+            value = line.mid(eq + 4);
+        else if (const qsizetype colon = line.indexOf(QStringLiteral("):")); colon >= 0)
+            value = line.mid(colon + 2);
         for (int j = i + 1; j < lines.size() && lines[j].startsWith(QLatin1Char('\t')); ++j)
             value += QLatin1Char('\n') + lines[j].trimmed();
         return value.trimmed();
@@ -70,9 +72,9 @@ std::optional<QSize> SizeHint(const QString& hints, const QString& label) {
 }
 
 int XwininfoNumber(const QString& text, const QString& label, bool* ok) {
-    const QRegularExpression re(QStringLiteral("^\\s*") + QRegularExpression::escape(label) +
-                                    QStringLiteral(":\\s+(-?\\d+)"),
-                                QRegularExpression::MultilineOption);
+    const QRegularExpression re(
+        QStringLiteral("^\\s*") + QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?\\d+)"),
+        QRegularExpression::MultilineOption);
     const auto m = re.match(text);
     if (!m.hasMatch()) {
         *ok = false;
@@ -164,13 +166,18 @@ bool XSession::StartServer(QString* error) {
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QStringList args{QStringLiteral("-displayfd"), QString::number(fds[1]),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
+    const QStringList args{QStringLiteral("-displayfd"),
+                           QString::number(fds[1]),
+                           QStringLiteral("-screen"),
+                           QStringLiteral("0"),
                            QStringLiteral("%1x%2x24").arg(desk_.screen.width()).arg(desk_.screen.height()),
-                           QStringLiteral("-dpi"), QStringLiteral("96"),
-                           QStringLiteral("-fbdir"), QDir(scratch_.path()).filePath(QStringLiteral("screen")),
+                           QStringLiteral("-dpi"),
+                           QStringLiteral("96"),
+                           QStringLiteral("-fbdir"),
+                           QDir(scratch_.path()).filePath(QStringLiteral("screen")),
                            QStringLiteral("-nocursor"),  // the pointer would show in the shots
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                           QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"),
                            QStringLiteral("-noreset")};
     const bool started = xvfb_.Start(QStringLiteral("Xvfb"), args, env, error,
                                      QDir(scratch_.path()).filePath(QStringLiteral("Xvfb.log")));
@@ -215,20 +222,23 @@ bool XSession::StartWindowManager(QString* error) {
     QStringList args;
     if (!row->arguments(scratch_.path(), &args, error)) return false;
     QProcessEnvironment env = ClientEnvironment();
-    for (const QString& pair : row->environment) env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    for (const QString& pair : row->environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     QStringList command = QStringList{row->program} + args;
     if (row->needsUnprivilegedUser) {
         // Its own home and runtime folder, which the user owns.
         const QString own = dir.filePath(QStringLiteral("wm-user"));
         if (!QDir().mkpath(own) || !wmUser_.Prepare(own, error)) return false;
-        QFile::setPermissions(scratch_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(scratch_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                   QFile::ExeOther);
         env.insert(QStringLiteral("HOME"), own + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), own + QStringLiteral("/home/.config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own + QStringLiteral("/run"));
         command = wmUser_.Command(row->program, args);
     }
-    if (!wm_.Start(command.first(), command.mid(1), env, error, dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
+    if (!wm_.Start(command.first(), command.mid(1), env, error,
+                   dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
         return false;
     // The window manager is ready once it has claimed the screen: the root
     // window then holds the row's property.
@@ -238,7 +248,8 @@ bool XSession::StartWindowManager(QString* error) {
             const ToolResult r = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), row->readyProperty}, 3000);
             if (!r.ok() || r.out.contains("not found") || r.out.contains("no such atom")) return false;
             if (row->readySupports.isEmpty()) return true;
-            const ToolResult supported = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")}, 3000);
+            const ToolResult supported =
+                Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")}, 3000);
             return supported.ok() && supported.out.contains(row->readySupports.toLatin1());
         },
         20000, 50);
@@ -296,15 +307,16 @@ QImage XSession::Screenshot(QString* error) const {
 }
 
 QList<quint64> XSession::VisibleWindowsOf(qint64 pid) const {
-    const ToolResult r = Run(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                              QString::number(pid)},
-                             5000);
+    const ToolResult r =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)},
+            5000);
     return Ids(r.out);
 }
 
 QList<quint64> XSession::WindowsNamed(const QString& regex) const {
-    const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}, 5000);
+    const ToolResult r =
+        Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}, 5000);
     return Ids(r.out);
 }
 
@@ -330,8 +342,10 @@ std::optional<WindowInfo> XSession::Describe(quint64 id) const {
     const QString p = Text(props.out);
     w.xprop = p;
     if (auto name = PropertyText(p, QStringLiteral("WM_NAME"))) w.wmName = Unquoted(*name);
-    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME"))) w.title = Unquoted(*name);
-    else w.title = w.wmName;
+    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME")))
+        w.title = Unquoted(*name);
+    else
+        w.title = w.wmName;
     if (auto types = PropertyText(p, QStringLiteral("_NET_WM_WINDOW_TYPE")))
         for (const QString& t : types->split(QLatin1Char(','))) w.types << t.trimmed();
     w.transient = PropertyText(p, QStringLiteral("WM_TRANSIENT_FOR")).has_value();
@@ -346,7 +360,8 @@ std::optional<WindowInfo> XSession::Describe(quint64 id) const {
         w.maxSize = SizeHint(*hints, QStringLiteral("maximum size"));
     }
     if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
-        for (QString a : actions->split(QLatin1Char(','))) w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+        for (QString a : actions->split(QLatin1Char(',')))
+            w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
     if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
         for (const QString& word : motif->split(QLatin1Char(','))) {
             bool good = false;
@@ -364,8 +379,9 @@ quint64 XSession::ActiveWindow() const {
 }
 
 bool XSession::Activate(quint64 window, QString* error) {
-    const ToolResult r = Run(QStringLiteral("xdotool"),
-                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+    const ToolResult r =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
     if (!r.ok() && error) *error = QStringLiteral("xdotool windowactivate: ") + r.describe();
     return r.ok();
 }

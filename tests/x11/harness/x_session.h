@@ -26,13 +26,13 @@ namespace x11test {
 // One top-level window as the window system describes it.
 struct WindowInfo {
     quint64 id = 0;
-    QString title;          // _NET_WM_NAME, else WM_NAME
-    QString wmName;         // WM_NAME alone
-    QRect inner;            // the client area, in screen coordinates
-    QMargins frame;         // _NET_FRAME_EXTENTS: the window manager's frame
+    QString title;   // _NET_WM_NAME, else WM_NAME
+    QString wmName;  // WM_NAME alone
+    QRect inner;     // the client area, in screen coordinates
+    QMargins frame;  // _NET_FRAME_EXTENTS: the window manager's frame
     bool viewable = false;
-    QStringList types;      // _NET_WM_WINDOW_TYPE
-    bool transient = false; // WM_TRANSIENT_FOR is set
+    QStringList types;                      // _NET_WM_WINDOW_TYPE
+    bool transient = false;                 // WM_TRANSIENT_FOR is set
     std::optional<QSize> minSize, maxSize;  // WM_NORMAL_HINTS
     QStringList allowedActions;             // _NET_WM_ACTION_* without the prefix
     QList<quint32> motifHints;              // _MOTIF_WM_HINTS, five words, or empty

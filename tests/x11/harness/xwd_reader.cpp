@@ -12,11 +12,32 @@ namespace {
 // The header is 25 32-bit words, most significant byte first, followed by
 // the window's name (header_size counts it), the colour map and the pixels.
 enum Field {
-    kHeaderSize, kFileVersion, kPixmapFormat, kPixmapDepth, kPixmapWidth, kPixmapHeight,
-    kXOffset, kByteOrder, kBitmapUnit, kBitmapBitOrder, kBitmapPad, kBitsPerPixel,
-    kBytesPerLine, kVisualClass, kRedMask, kGreenMask, kBlueMask, kBitsPerRgb,
-    kColormapEntries, kNColors, kWindowWidth, kWindowHeight, kWindowX, kWindowY,
-    kWindowBorderWidth, kFieldCount
+    kHeaderSize,
+    kFileVersion,
+    kPixmapFormat,
+    kPixmapDepth,
+    kPixmapWidth,
+    kPixmapHeight,
+    kXOffset,
+    kByteOrder,
+    kBitmapUnit,
+    kBitmapBitOrder,
+    kBitmapPad,
+    kBitsPerPixel,
+    kBytesPerLine,
+    kVisualClass,
+    kRedMask,
+    kGreenMask,
+    kBlueMask,
+    kBitsPerRgb,
+    kColormapEntries,
+    kNColors,
+    kWindowWidth,
+    kWindowHeight,
+    kWindowX,
+    kWindowY,
+    kWindowBorderWidth,
+    kFieldCount
 };
 constexpr int kColourEntryBytes = 12;  // pixel, red, green, blue, flags, pad
 constexpr std::uint32_t kZPixmap = 2;
@@ -50,8 +71,10 @@ QImage ReadXwd(const QByteArray& bytes, QString* error) {
     std::array<std::uint32_t, kFieldCount> h{};
     for (int i = 0; i < kFieldCount; ++i) h[i] = BigEndianWord(data + 4 * i);
 
-    if (h[kFileVersion] != 7) return fail(QStringLiteral("not an XWD version 7 dump (version %1)").arg(h[kFileVersion]));
-    if (h[kPixmapFormat] != kZPixmap) return fail(QStringLiteral("pixmap format %1, not ZPixmap").arg(h[kPixmapFormat]));
+    if (h[kFileVersion] != 7)
+        return fail(QStringLiteral("not an XWD version 7 dump (version %1)").arg(h[kFileVersion]));
+    if (h[kPixmapFormat] != kZPixmap)
+        return fail(QStringLiteral("pixmap format %1, not ZPixmap").arg(h[kPixmapFormat]));
     if (h[kVisualClass] != kTrueColor && h[kVisualClass] != kDirectColor)
         return fail(QStringLiteral("visual class %1 is not true colour").arg(h[kVisualClass]));
     const std::uint32_t bpp = h[kBitsPerPixel];

@@ -17,9 +17,9 @@
 #include <QTimer>
 
 #include "host/qt/backend/executable_folder.h"
-#include "host/qt/widgets/geometry.h"
 #include "host/qt/backend/key_codes.h"
 #include "host/qt/boxes/message_box.h"
+#include "host/qt/widgets/geometry.h"
 #include "host/qt/widgets/screen_fit.h"
 
 namespace host::qt {
@@ -75,7 +75,8 @@ void QtBackend::FieldShown(const Form& form) {
                 const QSize outer = window->frameGeometry().size();
                 if (saidTooSmall_ || FitsOn(outer, area)) return;
                 saidTooSmall_ = true;
-                Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area)).toStdString());
+                Warn((QCoreApplication::applicationName() + QStringLiteral(": ") + TooSmallLine(outer, area))
+                         .toStdString());
             });
         }
     }

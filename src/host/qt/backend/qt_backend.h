@@ -11,9 +11,9 @@
 #include "host/forms_host.h"
 #include "host/qt/backend/blocked_close.h"
 #include "host/qt/backend/destroyed_window_watch.h"
-#include "host/qt/widgets/field_widget.h"
 #include "host/qt/backend/precise_wakeup.h"
 #include "host/qt/backend/qt_pictures.h"
+#include "host/qt/widgets/field_widget.h"
 #include "host/random_source.h"
 
 class QMessageBox;

@@ -45,17 +45,18 @@ private:
 
 void KeepKeyboardOnBox(QWidget& box) {
     new KeysToBox(box);
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [target = QPointer<QWidget>(&box)](QWindow* now) {
-        if (!target || !target->isVisible() || !now || now == target->windowHandle()) return;
-        // Not from inside the focus change: Qt is still making it. Where
-        // the desktop lets a program move the keyboard (X11), the box takes
-        // it back; elsewhere the keys come round as above.
-        QTimer::singleShot(0, target, [target] {
-            if (!target || !target->isVisible()) return;
-            target->raise();
-            target->activateWindow();
-        });
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box,
+                     [target = QPointer<QWidget>(&box)](QWindow* now) {
+                         if (!target || !target->isVisible() || !now || now == target->windowHandle()) return;
+                         // Not from inside the focus change: Qt is still making it. Where
+                         // the desktop lets a program move the keyboard (X11), the box takes
+                         // it back; elsewhere the keys come round as above.
+                         QTimer::singleShot(0, target, [target] {
+                             if (!target || !target->isVisible()) return;
+                             target->raise();
+                             target->activateWindow();
+                         });
+                     });
 }
 
 }  // namespace host::qt

@@ -51,8 +51,8 @@ void ChoosePlatform(const char* program) {
     const auto globals = WaylandGlobals(socket, kCompositorAnswerMs, &why);
     if (globals) facts.compositorDrawsFrames = DrawsFrames(*globals);
     // A socket that is not there at all is Qt's to report.
-    facts.compositorUnreachable = !globals && why == NoGlobals::Unreachable && !socket.empty() &&
-                                  ::access(socket.c_str(), F_OK) == 0;
+    facts.compositorUnreachable =
+        !globals && why == NoGlobals::Unreachable && !socket.empty() && ::access(socket.c_str(), F_OK) == 0;
     facts.compositorSilent = !globals && why == NoGlobals::Silent;
     if (facts.compositorSilent) {
         const std::string silence = "the Wayland compositor at " + socket + " did not answer within " +

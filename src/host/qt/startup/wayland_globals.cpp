@@ -67,8 +67,7 @@ std::string WaylandSocketPath(const std::string& display, const std::string& run
     return runtimeDir + "/" + display;
 }
 
-std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs,
-                                                       NoGlobals* why) {
+std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socketPath, int timeoutMs, NoGlobals* why) {
     NoGlobals ignored;
     if (!why) why = &ignored;
     *why = NoGlobals::Unreachable;
@@ -112,7 +111,8 @@ std::optional<std::vector<std::string>> WaylandGlobals(const std::string& socket
             if (object == kRegistry && opcode == kGlobalEvent && InterfaceOf(message, &interface))
                 globals.push_back(std::move(interface));
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable{socket.fd(), POLLIN, 0};
         const int ready = left.count() <= 0 ? 0 : ::poll(&readable, 1, static_cast<int>(left.count()));
         if (ready == 0) {

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "host/qt/widgets/colour.h"
 #include "host/qt/accessibility/field_accessible.h"
+#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/field_painter.h"
 #include "host/qt/widgets/frame_flags.h"
 #include "host/qt/widgets/geometry.h"

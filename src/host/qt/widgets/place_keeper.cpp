@@ -10,7 +10,7 @@ namespace host::qt {
 namespace {
 constexpr Qt::WindowStates kLarger = Qt::WindowFullScreen | Qt::WindowMaximized;
 constexpr int kMoveWithRequestMs = 250;
-}
+}  // namespace
 
 PlaceKeeper::PlaceKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
