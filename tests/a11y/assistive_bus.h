@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "harness/processes.h"
-#include "harness/x_session.h"
+#include "harness/x11/processes.h"
+#include "harness/x11/x_session.h"
 
 namespace a11ytest {
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "assistive_bus.h"
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 using a11ytest::AssistiveBus;

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #include "harness/desk_play.h"
-#include "harness/game.h"  // InstalledCopy
+#include "harness/x11/game.h"  // InstalledCopy
 #include "support/skip_without.h"
 
 using namespace harness;

@@ -7,8 +7,8 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
-#include "harness/fixture.h"
 #include "harness/window_managers.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 namespace L = x11test::layout;

@@ -7,7 +7,7 @@
 // never a field that stands still for good.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 namespace L = x11test::layout;

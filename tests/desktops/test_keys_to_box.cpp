@@ -7,8 +7,8 @@
 // whatever has the focus.
 #include <QtTest>
 
-#include "harness/fixture.h"
 #include "harness/window_managers.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 

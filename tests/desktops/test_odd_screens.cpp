@@ -8,7 +8,7 @@
 
 #include <QProcess>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 

@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/wayland_globals.h"
 

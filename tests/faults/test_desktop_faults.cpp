@@ -9,7 +9,7 @@
 
 #include <signal.h>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "harness/x_session.h"
+#include "harness/x11/x_session.h"
 
 namespace x11test {
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "harness/play.h"       // FieldShot
-#include "harness/x_session.h"  // WindowInfo
+#include "harness/x11/play.h"       // FieldShot
+#include "harness/x11/x_session.h"  // WindowInfo
 
 namespace harness {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "harness/desk.h"
-#include "harness/field_reading.h"
+#include "harness/x11/field_reading.h"
 
 namespace harness {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "harness/desk.h"
-#include "harness/wayland_game.h"
+#include "harness/wayland/wayland_game.h"
 
 namespace harness {
 

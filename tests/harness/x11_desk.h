@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "harness/desk.h"
-#include "harness/game.h"
+#include "harness/x11/game.h"
 
 namespace harness {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "harness/processes.h"
+#include "harness/x11/processes.h"
 
 namespace packagetest {
 

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include "harness/processes.h"
+#include "harness/x11/processes.h"
 
 namespace packagetest {
 

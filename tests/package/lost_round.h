@@ -5,7 +5,7 @@
 // nothing on stderr while it does.
 #include <QString>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 namespace packagetest {
 

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 #include "support/process_status.h"
 
 using namespace x11test;

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 namespace startup {
 

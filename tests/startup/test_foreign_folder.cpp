@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 #include "support.h"
 
 using namespace x11test;

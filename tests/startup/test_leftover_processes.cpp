@@ -11,7 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 #include "support.h"
 
 using namespace x11test;

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 #include "support.h"
 
 using namespace x11test;

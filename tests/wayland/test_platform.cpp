@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "harness/fixture.h"
-#include "harness/weston_session.h"
+#include "harness/wayland/fixture.h"
+#include "harness/wayland/weston_session.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/wayland_globals.h"
 

@@ -3,7 +3,7 @@
 // picture pixel is a crisp 2 x 2 block of device pixels.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/wayland/fixture.h"
 
 using namespace waylandtest;
 namespace L = x11test::layout;

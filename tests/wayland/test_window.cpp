@@ -4,7 +4,7 @@
 // shows the man pixel for pixel with the stars in their columns.
 #include <QtTest>
 
-#include "harness/fixture.h"
+#include "harness/wayland/fixture.h"
 
 using namespace waylandtest;
 namespace L = x11test::layout;

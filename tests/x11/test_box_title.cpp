@@ -5,8 +5,8 @@
 // Under openbox, and under icewm.
 #include <QtTest>
 
-#include "harness/fixture.h"
-#include "harness/title_bar.h"
+#include "harness/x11/fixture.h"
+#include "harness/x11/title_bar.h"
 
 using namespace x11test;
 

@@ -4,8 +4,8 @@
 // below one, or smaller and off both axes; at the desktop's scale as well.
 #include <QtTest>
 
-#include "harness/desk_settings.h"
-#include "harness/fixture.h"
+#include "harness/x11/desk_settings.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 namespace L = x11test::layout;

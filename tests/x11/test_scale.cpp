@@ -7,8 +7,8 @@
 
 #include "support/skip_without.h"
 
-#include "harness/desk_settings.h"
-#include "harness/scaled_field.h"
+#include "harness/x11/desk_settings.h"
+#include "harness/x11/scaled_field.h"
 
 using namespace x11test;
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 using namespace x11test;
 namespace L = x11test::layout;

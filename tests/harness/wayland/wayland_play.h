@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "harness/field_reading.h"
-#include "harness/play.h"
-#include "harness/wayland_game.h"
+#include "harness/wayland/wayland_game.h"
+#include "harness/x11/field_reading.h"
+#include "harness/x11/play.h"
 
 namespace waylandtest {
 

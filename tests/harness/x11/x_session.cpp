@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/x_session.h"
+#include "harness/x11/x_session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "harness/xwd_reader.h"
+#include "harness/x11/xwd_reader.h"
 
 namespace x11test {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "harness/field_reading.h"
-#include "harness/game.h"
+#include "harness/x11/field_reading.h"
+#include "harness/x11/game.h"
 
 namespace x11test {
 

@@ -5,7 +5,7 @@
 
 #include "support/skip_without.h"
 
-#include "harness/wayland_play.h"
+#include "harness/wayland/wayland_play.h"
 
 // In initTestCase: skip when the tools are missing, else start sway with
 // `options` and read the pictures.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "harness/weston_session.h"
+#include "harness/wayland/weston_session.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "harness/x_session.h"
+#include "harness/x11/x_session.h"
 
 namespace waylandtest {
 

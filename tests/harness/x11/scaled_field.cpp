@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/scaled_field.h"
+#include "harness/x11/scaled_field.h"
 
 namespace x11test {
 

@@ -4,7 +4,7 @@
 // 312n x 475n, every pixel of a picture an n x n block of one colour.
 #include <QString>
 
-#include "harness/fixture.h"
+#include "harness/x11/fixture.h"
 
 namespace x11test {
 

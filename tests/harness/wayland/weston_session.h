@@ -6,8 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "harness/processes.h"
 #include "harness/unprivileged_user.h"
+#include "harness/x11/processes.h"
 
 namespace waylandtest {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/field_reading.h"
+#include "harness/x11/field_reading.h"
 
 #include <QDir>
 #include <QSet>

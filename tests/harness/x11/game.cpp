@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "harness/game.h"
-#include "harness/play.h"
+#include "harness/x11/game.h"
+#include "harness/x11/play.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/xwd_reader.h"
+#include "harness/x11/xwd_reader.h"
 
 #include <array>
 #include <bit>

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "harness/processes.h"
-#include "harness/x_session.h"
+#include "harness/x11/processes.h"
+#include "harness/x11/x_session.h"
 
 namespace x11test {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/sway_session.h"
+#include "harness/wayland/sway_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "harness/game.h"
+#include "harness/x11/game.h"
 
 namespace waylandtest {
 

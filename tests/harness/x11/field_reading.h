@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-#include "harness/x_session.h"
+#include "harness/x11/x_session.h"
 
 namespace x11test {
 

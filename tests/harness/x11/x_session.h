@@ -17,9 +17,9 @@
 #include <memory>
 #include <optional>
 
-#include "harness/processes.h"
 #include "harness/unprivileged_user.h"
 #include "harness/window_managers.h"
+#include "harness/x11/processes.h"
 
 namespace x11test {
 

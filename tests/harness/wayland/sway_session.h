@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "harness/processes.h"
 #include "harness/unprivileged_user.h"
-#include "harness/x_session.h"
+#include "harness/x11/processes.h"
+#include "harness/x11/x_session.h"
 
 namespace waylandtest {
 

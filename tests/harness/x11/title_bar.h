@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "harness/x_session.h"
+#include "harness/x11/x_session.h"
 
 namespace x11test {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/processes.h"
+#include "harness/x11/processes.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "harness/wayland_game.h"
-#include "harness/play.h"
+#include "harness/wayland/wayland_game.h"
+#include "harness/x11/play.h"
 
 namespace waylandtest {
 

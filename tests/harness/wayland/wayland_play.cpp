@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/wayland_play.h"
+#include "harness/wayland/wayland_play.h"
 
 namespace waylandtest {
 

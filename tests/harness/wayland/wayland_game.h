@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "harness/sway_session.h"
+#include "harness/wayland/sway_session.h"
 
 namespace waylandtest {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/play.h"
+#include "harness/x11/play.h"
 
 namespace x11test {
 

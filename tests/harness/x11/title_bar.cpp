@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/title_bar.h"
+#include "harness/x11/title_bar.h"
 
 #include <QHash>
 

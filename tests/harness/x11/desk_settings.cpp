@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/desk_settings.h"
+#include "harness/x11/desk_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "harness/centring.h"
-#include "harness/field_reading.h"
-#include "harness/game.h"
-#include "harness/play.h"
-#include "harness/x_session.h"
+#include "harness/x11/field_reading.h"
+#include "harness/x11/game.h"
+#include "harness/x11/play.h"
+#include "harness/x11/x_session.h"
 
 // In initTestCase: skip when the X tools are missing, else start the
 // session and read the pictures.
