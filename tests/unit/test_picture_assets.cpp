@@ -649,4 +649,4 @@ void PictureTest::grid2bmpRejectsMalformedGrid() {
 }
 
 QTEST_GUILESS_MAIN(PictureTest)
-#include "test_pictures.moc"
+#include "test_picture_assets.moc"
