@@ -89,8 +89,24 @@ class DesktopWindowsTest : public QObject {
     // mutter shows it took one: it writes a line for every close it
     // handles that carries no time (ours carry none). From then on the
     // game has to end on that one close.
-    static bool CloseWhileBoxWaits(XSession& session, const QString& desk, quint64 window, QString* error) {
+    //
+    // xfwm4 4.18 was seen to do the same once in about twenty runs on a
+    // loaded two-core machine, and it keeps no log that would show which
+    // closes it handled. There the test asks once more, and only when the
+    // first ask changed nothing at all: the game still running with both
+    // its windows up. The game's own handling of a close behind a box is
+    // held to a single ask on every other desk, here and in x11.*.ways_out.
+    static bool CloseWhileBoxWaits(XSession& session, Game& game, const QString& desk, quint64 window, QString* error) {
         const QStringList close{QStringLiteral("close")};
+        if (desk == QStringLiteral("xfwm4")) {
+            if (!Request(session, window, close, error)) return false;
+            if (game.WaitForExit(3000)) return true;
+            const Game::Windows now = game.Look();
+            // Something happened: judge it as it is.
+            if (!now.field || now.boxes.size() != 1 || !game.Running()) return true;
+            qInfo("xfwm4 let the first close go by; asking again");
+            return Request(session, window, close, error);
+        }
         if (desk != QStringLiteral("mutter")) return Request(session, window, close, error);
         QFile log(QDir(session.ScratchDir()).filePath(desk + QStringLiteral(".log")));
         // Only what mutter writes from now on: an earlier row's game may
@@ -247,7 +263,7 @@ private slots:
             // As a person sees it: the box up and holding the keyboard.
             QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                      "the pause box did not get the keyboard");
-            QVERIFY2(CloseWhileBoxWaits(*session, desk, g.field.id, &error), qPrintable(error));
+            QVERIFY2(CloseWhileBoxWaits(*session, game, desk, g.field.id, &error), qPrintable(error));
         } else {
             RoundReport r;
             auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
