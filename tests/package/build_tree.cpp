@@ -62,4 +62,11 @@ QStringList MissingPrograms(const QStringList& programs) {
     return missing;
 }
 
+x11test::ToolResult RunLintian(const QStringList& args, const QString& scratch) {
+    QDir().mkpath(scratch);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), scratch);
+    return x11test::RunTool(QStringLiteral("lintian"), args, env, 300000);
+}
+
 }  // namespace packagetest

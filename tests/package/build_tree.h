@@ -3,6 +3,8 @@
 // Building the game afresh inside a test's own temporary folder, away from
 // the build tree the tests themselves came from: a copy of the source, the
 // commands a person would type, and the files they leave.
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,10 @@ x11test::ToolResult RunIn(const QString& dir, const QString& program, const QStr
 // Copies the source tree to `to`, leaving out build folders and version
 // control, as a fresh clone would have it.
 bool CopySource(const QString& to, QString* error);
+
+// lintian on `args`, with its scratch files (mldbm-elf-*) in `scratch`,
+// which it makes, instead of the system's temporary folder.
+x11test::ToolResult RunLintian(const QStringList& args, const QString& scratch);
 
 // The programs a test needs that this machine lacks.
 QStringList MissingPrograms(const QStringList& programs);

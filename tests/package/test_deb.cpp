@@ -127,13 +127,8 @@ private slots:
     }
 
     void lintianFindsNoError() {
-        // lintian leaves scratch files (mldbm-elf-*) in its temporary folder: this test's own.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString scratch = work_.filePath(QStringLiteral("lintian-tmp"));
-        QVERIFY(QDir().mkpath(scratch));
-        env.insert(QStringLiteral("TMPDIR"), scratch);
-        const ToolResult r = RunTool(QStringLiteral("lintian"),
-                                     {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_}, env, 300000);
+        const ToolResult r = RunLintian({QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
+                                        work_.filePath(QStringLiteral("lintian-tmp")));
         QVERIFY2(r.finished, qPrintable(r.describe()));
         QStringList errors;
         for (const QByteArray& line : r.out.split('\n')) {

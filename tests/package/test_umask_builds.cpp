@@ -206,10 +206,9 @@ private slots:
 
     void lintianHasNothingToSay() {
         QFETCH(QString, umask);
-        const ToolResult r = RunTool(QStringLiteral("lintian"),
-                                     {QStringLiteral("-EvIL"), QStringLiteral("+pedantic"),
-                                      QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_.value(umask)},
-                                     QProcessEnvironment::systemEnvironment(), 300000);
+        const ToolResult r = RunLintian({QStringLiteral("-EvIL"), QStringLiteral("+pedantic"),
+                                         QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_.value(umask)},
+                                        work_.filePath(QStringLiteral("lintian-tmp")));
         QVERIFY2(r.finished, qPrintable(r.describe()));
         QStringList said;
         for (const QByteArray& raw : r.out.split('\n')) {
