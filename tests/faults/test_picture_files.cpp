@@ -215,7 +215,7 @@ private slots:
         using P = Place;
         const QByteArray none;
         const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-        const auto bmp = [](BmpSpec s) { return MakeBmp(s); };
+        const auto bmp = [](BmpLayout s) { return MakeBmp(s); };
         const QByteArray good = bmp({});
 
         // Where the file should be, something else.

@@ -32,7 +32,7 @@ struct GameWindows {
 
 // What a desk is made of. `name` says it all: "x11.openbox", "x11.icewm",
 // "wayland.sway", "wayland.sway.xwayland" (the game on sway's XWayland).
-struct DeskSpec {
+struct DeskChoice {
     QString name = QStringLiteral("x11.openbox");
     QSize screen{1280, 1024};  // in device pixels
     int scale = 1;             // where the desk scales its output (sway)
@@ -49,15 +49,15 @@ class Desk {
 public:
     virtual ~Desk() = default;
 
-    const QString& Name() const { return spec_.name; }
-    int Scale() const { return spec_.scale; }
+    const QString& Name() const { return choice_.name; }
+    int Scale() const { return choice_.scale; }
     // The programs this desk needs that the machine lacks; empty when all are there.
     virtual QStringList MissingTools() const = 0;
     virtual bool Start(QString* error) = 0;
     // Who the desk's clients run as ("root" or "nobody", say).
     virtual QString Owner() const = 0;
     // The screen's size in device pixels.
-    QSize ScreenSize() const { return spec_.screen; }
+    QSize ScreenSize() const { return choice_.screen; }
     // Whether a key typed at once may reach the game late: xdotool gives the
     // keyboard to a window through the window manager first, so a steering
     // key sent just as the bins come may land after the man has; a
@@ -104,12 +104,12 @@ public:
     virtual bool HasAltF4() const { return false; }
 
 protected:
-    explicit Desk(DeskSpec spec) : spec_(std::move(spec)) {}
-    DeskSpec spec_;
+    explicit Desk(DeskChoice choice) : choice_(std::move(choice)) {}
+    DeskChoice choice_;
 };
 
-// The desk `spec` names, not yet started; null with *error for a name no
+// The desk `choice` names, not yet started; null with *error for a name no
 // implementation knows.
-std::unique_ptr<Desk> MakeDesk(const DeskSpec& spec, QString* error);
+std::unique_ptr<Desk> MakeDesk(const DeskChoice& choice, QString* error);
 
 }  // namespace harness

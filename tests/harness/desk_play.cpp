@@ -8,13 +8,13 @@ namespace harness {
 namespace L = x11test::layout;
 using x11test::WaitFor;
 
-DeskSpec DeskFromEnvironment(QSize screen, int scale) {
-    DeskSpec spec;
+DeskChoice DeskFromEnvironment(QSize screen, int scale) {
+    DeskChoice choice;
     const QString name = qEnvironmentVariable("TUMBLEWICK_DESK");
-    if (!name.isEmpty()) spec.name = name;
-    spec.screen = screen;
-    spec.scale = scale;
-    return spec;
+    if (!name.isEmpty()) choice.name = name;
+    choice.screen = screen;
+    choice.scale = scale;
+    return choice;
 }
 
 bool WaitForShot(const Desk& desk, const DeskWindow& field, const std::function<bool(const FieldShot&)>& condition,

@@ -31,7 +31,7 @@ using x11test::Pictures;
     } while (false)
 
 // The desk CTest asked for, on a screen of `screen` device pixels.
-DeskSpec DeskFromEnvironment(QSize screen = {1280, 1024}, int scale = 1);
+DeskChoice DeskFromEnvironment(QSize screen = {1280, 1024}, int scale = 1);
 
 bool WaitForShot(const Desk& desk, const DeskWindow& field, const std::function<bool(const FieldShot&)>& condition,
                  int timeoutMs, FieldShot* last, QString* error);

@@ -3,7 +3,7 @@
 
 namespace harness {
 
-SwayDesk::SwayDesk(DeskSpec spec, bool gameOnXWayland) : Desk(std::move(spec)), xwayland_(gameOnXWayland) {}
+SwayDesk::SwayDesk(DeskChoice choice, bool gameOnXWayland) : Desk(std::move(choice)), xwayland_(gameOnXWayland) {}
 
 QStringList SwayDesk::MissingTools() const {
     QStringList missing = waylandtest::SwaySession::MissingTools();
@@ -13,8 +13,8 @@ QStringList SwayDesk::MissingTools() const {
 
 bool SwayDesk::Start(QString* error) {
     waylandtest::SwayOptions options;
-    options.mode = spec_.screen;
-    options.scale = spec_.scale;
+    options.mode = choice_.screen;
+    options.scale = choice_.scale;
     options.xwayland = xwayland_;
     return session_.Start(options, error);
 }

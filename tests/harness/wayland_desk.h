@@ -11,7 +11,7 @@ namespace harness {
 
 class SwayDesk final : public Desk {
 public:
-    SwayDesk(DeskSpec spec, bool gameOnXWayland);
+    SwayDesk(DeskChoice choice, bool gameOnXWayland);
 
     QStringList MissingTools() const override;
     bool Start(QString* error) override;

@@ -6,13 +6,13 @@
 namespace harness {
 namespace {
 
-x11test::Desk XDeskOf(const DeskSpec& spec) {
-    return x11test::Desk{spec.screen, spec.name.section(QLatin1Char('.'), 1, 1)};
+x11test::Desk XDeskOf(const DeskChoice& choice) {
+    return x11test::Desk{choice.screen, choice.name.section(QLatin1Char('.'), 1, 1)};
 }
 
 }  // namespace
 
-X11Desk::X11Desk(DeskSpec spec) : Desk(std::move(spec)), session_(XDeskOf(spec_)) {}
+X11Desk::X11Desk(DeskChoice choice) : Desk(std::move(choice)), session_(XDeskOf(choice_)) {}
 
 QStringList X11Desk::MissingTools() const {
     const WindowManagerRow* row = FindWindowManager(session_.WindowManager());

@@ -11,7 +11,7 @@ namespace harness {
 
 class X11Desk final : public Desk {
 public:
-    explicit X11Desk(DeskSpec spec);
+    explicit X11Desk(DeskChoice choice);
 
     QStringList MissingTools() const override;
     bool Start(QString* error) override;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-struct BmpSpec {
+struct BmpLayout {
     std::int32_t width = 5;
     std::int32_t height = 3;  // negative: rows run top down
     int bits = 24;
@@ -23,7 +23,7 @@ struct BmpSpec {
 
 inline qint64 BmpRowBytes(qint64 width, int bits) { return (width * bits + 31) / 32 * 4; }
 
-inline QByteArray MakeBmp(const BmpSpec& s) {
+inline QByteArray MakeBmp(const BmpLayout& s) {
     QByteArray info(s.infoSize, '\0');
     qToLittleEndian<quint32>(quint32(s.infoSize), info.data());
     if (s.infoSize == 12) {
