@@ -25,30 +25,13 @@ private slots:
     }
 
     void shallowScreen() {
-        // An X server of its own, as the session's is 24 bits deep; it says
-        // on stdout which display it took.
-        QProcess xvfb;
-        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("640x480x8"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY2(xvfb.waitForStarted(5000), "Xvfb did not start");
-        QVERIFY2(WaitFor([&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; }, 10000),
-                 "Xvfb gave no display number");
-        const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QVERIFY2(display.size() > 1,
-                 qPrintable(QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(xvfb.readAllStandardError())));
-
-        QTemporaryDir run;
-        QFile::setPermissions(run.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& key : env.keys())
-            if (key.startsWith(QStringLiteral("QT_")) || key == QStringLiteral("WAYLAND_DISPLAY")) env.remove(key);
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
-        const ToolResult game = RunTool(BuiltProgram(), {}, env, 10000);
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
+        Desk desk;
+        desk.screen = QSize(640, 480);
+        desk.depth = 8;
+        XSession session(desk);
+        QString error;
+        QVERIFY2(session.Start(&error), qPrintable(error));
+        const ToolResult game = RunTool(BuiltProgram(), {}, session.ClientEnvironment(), 10000);
 
         QVERIFY2(game.finished, "the game still ran ten seconds on a screen it cannot draw on");
         QCOMPARE(game.exitCode, 1);

@@ -166,19 +166,20 @@ bool XSession::StartServer(QString* error) {
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QStringList args{QStringLiteral("-displayfd"),
-                           QString::number(fds[1]),
-                           QStringLiteral("-screen"),
-                           QStringLiteral("0"),
-                           QStringLiteral("%1x%2x24").arg(desk_.screen.width()).arg(desk_.screen.height()),
-                           QStringLiteral("-dpi"),
-                           QStringLiteral("96"),
-                           QStringLiteral("-fbdir"),
-                           QDir(scratch_.path()).filePath(QStringLiteral("screen")),
-                           QStringLiteral("-nocursor"),  // the pointer would show in the shots
-                           QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"),
-                           QStringLiteral("-noreset")};
+    const QStringList args{
+        QStringLiteral("-displayfd"),
+        QString::number(fds[1]),
+        QStringLiteral("-screen"),
+        QStringLiteral("0"),
+        QStringLiteral("%1x%2x%3").arg(desk_.screen.width()).arg(desk_.screen.height()).arg(desk_.depth),
+        QStringLiteral("-dpi"),
+        QStringLiteral("96"),
+        QStringLiteral("-fbdir"),
+        QDir(scratch_.path()).filePath(QStringLiteral("screen")),
+        QStringLiteral("-nocursor"),  // the pointer would show in the shots
+        QStringLiteral("-nolisten"),
+        QStringLiteral("tcp"),
+        QStringLiteral("-noreset")};
     const bool started = xvfb_.Start(QStringLiteral("Xvfb"), args, env, error,
                                      QDir(scratch_.path()).filePath(QStringLiteral("Xvfb.log")));
     ::close(fds[1]);

@@ -53,6 +53,7 @@ struct Desk {
     QSize screen{1280, 1024};
     // A row of harness::WindowManagers(): openbox, icewm, ...
     QString windowManager = QStringLiteral("openbox");
+    int depth = 24;  // bits a pixel
 };
 
 class XSession {
@@ -66,8 +67,8 @@ public:
     // `alsoNeeded`; empty when all are there.
     static QStringList MissingTools(const QStringList& alsoNeeded = {});
 
-    // Starts Xvfb (the desk's size, 1280x1024 unless told otherwise, 24
-    // bits, 96 dpi, no TCP), a session bus and the window manager, and waits
+    // Starts Xvfb (the desk's size and depth, 1280x1024 and 24 bits unless
+    // told otherwise, 96 dpi, no TCP), a session bus and the window manager, and waits
     // until each answers.
     bool Start(QString* error);
     QString Display() const { return display_; }
