@@ -80,52 +80,47 @@ class DesktopWindowsTest : public QObject {
         return false;
     }
 
-    // The field closed from a pager while a box is up. mutter 43 on X11
-    // now and then lets such a _NET_CLOSE_WINDOW go by: it neither says it
-    // got it nor passes WM_DELETE_WINDOW on to the game, although it acts
-    // on a _NET_WM_STATE for the same window sent in the same moment, and
-    // the same close sent again a while later goes through. A person whose
-    // close did nothing asks again, so the test does too, but only until
-    // mutter shows it took one: it writes a line for every close it
-    // handles that carries no time (ours carry none). From then on the
-    // game has to end on that one close.
-    //
-    // xfwm4 4.18 was seen to do the same once in about twenty runs on a
-    // loaded two-core machine, and it keeps no log that would show which
-    // closes it handled. There the test asks once more, and only when the
-    // first ask changed nothing at all: the game still running with both
-    // its windows up. The game's own handling of a close behind a box is
-    // held to a single ask on every other desk, here and in x11.*.ways_out.
-    static bool CloseWhileBoxWaits(XSession& session, Game& game, const QString& desk, quint64 window, QString* error) {
+    // The field closed as a pager or task bar asks (_NET_CLOSE_WINDOW).
+    // kwin, mutter and xfwm4 now and then let such a close go by on a busy
+    // machine, several in a row (see letsClosesGoBy): the game never hears
+    // of it, while a click on the frame's close button in the same moment
+    // goes through. A person whose close did nothing asks again, so the
+    // test does too, but only until the close shows as taken: in the
+    // window manager's log where it keeps one (mutter), else in the game,
+    // ended or with a window fewer. From then on the game has to end on
+    // that one close. The game's own handling of a single close behind a
+    // box is held to one ask by x11.*.ways_out on these same desks.
+    static bool AskToClose(XSession& session, Game& game, const QString& desk, quint64 window, QString* error) {
         const QStringList close{QStringLiteral("close")};
-        if (desk == QStringLiteral("xfwm4")) {
-            if (!Request(session, window, close, error)) return false;
-            if (game.WaitForExit(3000)) return true;
-            const Game::Windows now = game.Look();
-            // Something happened: judge it as it is.
-            if (!now.field || now.boxes.size() != 1 || !game.Running()) return true;
-            qInfo("xfwm4 let the first close go by; asking again");
-            return Request(session, window, close, error);
-        }
-        if (desk != QStringLiteral("mutter")) return Request(session, window, close, error);
+        const harness::WindowManagerRow* row = harness::FindWindowManager(desk);
+        if (!row || !row->letsClosesGoBy) return Request(session, window, close, error);
         QFile log(QDir(session.ScratchDir()).filePath(desk + QStringLiteral(".log")));
-        // Only what mutter writes from now on: an earlier row's game may
-        // have had the same window id.
+        // Only what it writes from now on: an earlier row's game may have
+        // had the same window id.
         const qint64 from = log.size();
-        const QByteArray took = "NET_CLOSE_WINDOW message for 0x" + QByteArray::number(window, 16) + ' ';
+        const QByteArray took = row->closeTakenLine ? row->closeTakenLine(window) : QByteArray();
+        const qsizetype boxesBefore = game.Look().boxes.size();
         const auto taken = [&] {
-            if (!log.open(QIODevice::ReadOnly)) return false;
-            log.seek(from);
-            const bool found = log.readAll().contains(took);
-            log.close();
-            return found;
+            if (!took.isEmpty()) {
+                if (!log.open(QIODevice::ReadOnly)) return false;
+                log.seek(from);
+                const bool found = log.readAll().contains(took);
+                log.close();
+                return found;
+            }
+            if (!game.Running()) return true;
+            const Game::Windows now = game.Look();
+            return !now.field || now.field->id != window || now.boxes.size() < boxesBefore;
         };
         constexpr int kAsks = 6;
-        for (int asked = 0; asked < kAsks; ++asked) {
+        for (int asked = 1; asked <= kAsks; ++asked) {
             if (!Request(session, window, close, error)) return false;
-            if (WaitFor(taken, 2000, 50)) return true;
+            if (WaitFor(taken, 2000, 100)) {
+                if (asked > 1) qInfo("%s took close request %d", qPrintable(desk), asked);
+                return true;
+            }
         }
-        *error = QStringLiteral("mutter took none of %1 close requests (its log: %2)").arg(kAsks).arg(log.fileName());
+        *error = QStringLiteral("%1 took none of %2 close requests").arg(desk).arg(kAsks);
         return false;
     }
 
@@ -225,13 +220,15 @@ private slots:
         QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
         QVERIFY2(game.WaitForField(5000, &error), qPrintable(error));
 
-        // And out, as the frame's close button asks, once the field has the
+        // And out by the frame's close button, once the field has the
         // keyboard back as a person would see it.
         QVERIFY2(WaitFor([&] { return session->ActiveWindow() == field.id; }, 3000),
                  "the field did not get the keyboard back");
         QTest::qWait(500);
-        QVERIFY2(Request(*session, field.id, {QStringLiteral("close")}, &error), qPrintable(error));
-        ExpectEnded(*session, game, QStringLiteral("the window manager's close"));
+        const harness::WindowManagerRow* row = harness::FindWindowManager(desk);
+        QVERIFY2(row && row->closeButton, qPrintable(desk + QStringLiteral(" has no close button on record")));
+        QVERIFY2(session->ClickAt(row->closeButton(field.inner, field.frame), &error), qPrintable(error));
+        ExpectEnded(*session, game, QStringLiteral("the frame's close button"));
         const QByteArray err = game.Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
@@ -263,7 +260,7 @@ private slots:
             // As a person sees it: the box up and holding the keyboard.
             QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                      "the pause box did not get the keyboard");
-            QVERIFY2(CloseWhileBoxWaits(*session, game, desk, g.field.id, &error), qPrintable(error));
+            QVERIFY2(AskToClose(*session, game, desk, g.field.id, &error), qPrintable(error));
         } else {
             RoundReport r;
             auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "harness/desk_play.h"
 
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 namespace harness {
@@ -80,25 +81,42 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
                                    key, box.describe(), error);
 }
 
+namespace {
+
+// A desk that places windows late first shows a window where the game
+// put it (or at the screen's corner) and moves and frames it a moment
+// later, later still on a busy machine: the field is read where it has
+// come to rest, the same place and frame for half a second and three
+// looks. On any other desk the first look is the place.
+DeskWindow Settled(const Desk& desk, DeskWindow field) {
+    if (!desk.PlacesWindowsLate()) return field;
+    constexpr qint64 kRestMs = 500;
+    QElapsedTimer still;
+    still.start();
+    int looks = 0;
+    WaitFor(
+        [&] {
+            const GameWindows now = desk.Look();
+            if (!now.field || now.field->id != field.id) return false;
+            if (now.field->inner != field.inner || now.field->frame != field.frame) {
+                still.restart();
+                looks = 0;
+            }
+            field = *now.field;
+            return ++looks >= 3 && still.elapsed() >= kRestMs;
+        },
+        5000, 100);
+    return field;
+}
+
+}  // namespace
+
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env,
                const QElapsedTimer* clock, const GameCopy* copy) {
     if (!desk.StartGame(env, error, copy)) return false;
     auto field = WaitForField(desk, 20000, error);
     if (!field) return false;
-    if (desk.PlacesWindowsLate()) {
-        // The field is read where it has come to rest: the same place and
-        // frame three looks in a row.
-        int still = 0;
-        x11test::WaitFor(
-            [&] {
-                const GameWindows now = desk.Look();
-                if (!now.field || now.field->id != field->id) return false;
-                still = now.field->inner == field->inner && now.field->frame == field->frame ? still + 1 : 0;
-                *field = *now.field;
-                return still >= 3;
-            },
-            3000, 100);
-    }
+    *field = Settled(desk, *field);
     started->field = *field;
     if (clock) started->shownAtMs = clock->elapsed();
     const int s = desk.Scale();
@@ -235,7 +253,7 @@ bool GoOnToNextRound(Desk& desk, const DeskWindow& first, const QString& firstKe
             },
             15000);
         if (shown) {
-            *field = *shown;
+            *field = Settled(desk, *shown);
             return true;
         }
         if (!box) {
