@@ -80,50 +80,6 @@ class DesktopWindowsTest : public QObject {
         return false;
     }
 
-    // The field closed as a pager or task bar asks (_NET_CLOSE_WINDOW).
-    // kwin, mutter and xfwm4 now and then let such a close go by on a busy
-    // machine, several in a row (see letsClosesGoBy): the game never hears
-    // of it, while a click on the frame's close button in the same moment
-    // goes through. A person whose close did nothing asks again, so the
-    // test does too, but only until the close shows as taken: in the
-    // window manager's log where it keeps one (mutter), else in the game,
-    // ended or with a window fewer. From then on the game has to end on
-    // that one close. The game's own handling of a single close behind a
-    // box is held to one ask by x11.*.ways_out on these same desks.
-    static bool AskToClose(XSession& session, Game& game, const QString& desk, quint64 window, QString* error) {
-        const QStringList close{QStringLiteral("close")};
-        const harness::WindowManagerRow* row = harness::FindWindowManager(desk);
-        if (!row || !row->letsClosesGoBy) return Request(session, window, close, error);
-        QFile log(QDir(session.ScratchDir()).filePath(desk + QStringLiteral(".log")));
-        // Only what it writes from now on: an earlier row's game may have
-        // had the same window id.
-        const qint64 from = log.size();
-        const QByteArray took = row->closeTakenLine ? row->closeTakenLine(window) : QByteArray();
-        const qsizetype boxesBefore = game.Look().boxes.size();
-        const auto taken = [&] {
-            if (!took.isEmpty()) {
-                if (!log.open(QIODevice::ReadOnly)) return false;
-                log.seek(from);
-                const bool found = log.readAll().contains(took);
-                log.close();
-                return found;
-            }
-            if (!game.Running()) return true;
-            const Game::Windows now = game.Look();
-            return !now.field || now.field->id != window || now.boxes.size() < boxesBefore;
-        };
-        constexpr int kAsks = 6;
-        for (int asked = 1; asked <= kAsks; ++asked) {
-            if (!Request(session, window, close, error)) return false;
-            if (WaitFor(taken, 2000, 100)) {
-                if (asked > 1) qInfo("%s took close request %d", qPrintable(desk), asked);
-                return true;
-            }
-        }
-        *error = QStringLiteral("%1 took none of %2 close requests").arg(desk).arg(kAsks);
-        return false;
-    }
-
     static bool Offers(const WindowInfo& w, const char* action) {
         return w.allowedActions.contains(QLatin1String(action));
     }
@@ -220,15 +176,13 @@ private slots:
         QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
         QVERIFY2(game.WaitForField(5000, &error), qPrintable(error));
 
-        // And out by the frame's close button, once the field has the
+        // And out, as the frame's close button asks, once the field has the
         // keyboard back as a person would see it.
         QVERIFY2(WaitFor([&] { return session->ActiveWindow() == field.id; }, 3000),
                  "the field did not get the keyboard back");
         QTest::qWait(500);
-        const harness::WindowManagerRow* row = harness::FindWindowManager(desk);
-        QVERIFY2(row && row->closeButton, qPrintable(desk + QStringLiteral(" has no close button on record")));
-        QVERIFY2(session->ClickAt(row->closeButton(field.inner, field.frame), &error), qPrintable(error));
-        ExpectEnded(*session, game, QStringLiteral("the frame's close button"));
+        QVERIFY2(Request(*session, field.id, {QStringLiteral("close")}, &error), qPrintable(error));
+        ExpectEnded(*session, game, QStringLiteral("the window manager's close"));
         const QByteArray err = game.Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
@@ -260,7 +214,7 @@ private slots:
             // As a person sees it: the box up and holding the keyboard.
             QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                      "the pause box did not get the keyboard");
-            QVERIFY2(AskToClose(*session, game, desk, g.field.id, &error), qPrintable(error));
+            QVERIFY2(Request(*session, g.field.id, {QStringLiteral("close")}, &error), qPrintable(error));
         } else {
             RoundReport r;
             auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };

@@ -18,7 +18,7 @@ namespace {
 xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
 }
@@ -60,10 +60,24 @@ int main(int argc, char* argv[]) {
         message.data.data32[1] = Atom(connection, std::string("_NET_WM_STATE_") + argv[3]);
         message.data.data32[3] = 2;  // from a pager
     }
-    xcb_send_event(connection, 0, screens.data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    if (message.type == XCB_ATOM_NONE || (!close && message.data.data32[1] == XCB_ATOM_NONE)) {
+        std::fprintf(stderr, "wm_request: the display named no atom for the request\n");
+        xcb_disconnect(connection);
+        return 1;
+    }
+    // Checked: the answer comes once the server has handled the request.
+    // A client that only flushes and disconnects may be gone before the
+    // server reads what it sent, and on a busy machine the request is then
+    // lost without a word, as though the window manager had let it go by.
+    xcb_generic_error_t* refused = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, screens.data->root,
+                                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                           reinterpret_cast<const char*>(&message)));
+    const bool sent = !refused && !xcb_connection_has_error(connection);
+    if (!sent)
+        std::fprintf(stderr, "wm_request: the display refused the request (error %d)\n",
+                     refused ? refused->error_code : -1);
+    std::free(refused);
     xcb_disconnect(connection);
-    return 0;
+    return sent ? 0 : 1;
 }

@@ -80,31 +80,25 @@ QList<WindowManagerRow> MakeRows() {
                  .environment = {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("KWIN_COMPOSE=N")},
                  .closeButton = CloseFromTheRight(17),
                  .placesWindowsLate = true,
-                 .letsClosesGoBy = true,
                  .package = QStringLiteral("kwin-x11 kwin-style-breeze"),
                  .desktop = QStringLiteral("KDE")});
     // GNOME's, as an X11 window manager. It always composites on X, and
     // its shadow round a box darkens the field as far as about 18 pixels
     // above the box's frame (a little further below it, where the shadow
-    // falls). It logs each close asked for without a time (the tests' carry
-    // none).
-    rows.append(
-        {.name = QStringLiteral("mutter"),
-         .program = QStringLiteral("mutter"),
-         .arguments =
-             [](const QString&, QStringList* args, QString*) {
-                 *args << QStringLiteral("--x11") << QStringLiteral("--replace");
-                 return true;
-             },
-         .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
-         .settleMs = 500,
-         .closeButton = CloseFromTheRight(18),
-         .shadow = QMargins(20, 20, 20, 24),
-         .letsClosesGoBy = true,
-         .closeTakenLine =
-             [](quint64 window) { return "NET_CLOSE_WINDOW message for 0x" + QByteArray::number(window, 16) + ' '; },
-         .package = QStringLiteral("mutter"),
-         .desktop = QStringLiteral("GNOME")});
+    // falls).
+    rows.append({.name = QStringLiteral("mutter"),
+                 .program = QStringLiteral("mutter"),
+                 .arguments =
+                     [](const QString&, QStringList* args, QString*) {
+                         *args << QStringLiteral("--x11") << QStringLiteral("--replace");
+                         return true;
+                     },
+                 .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
+                 .settleMs = 500,
+                 .closeButton = CloseFromTheRight(18),
+                 .shadow = QMargins(20, 20, 20, 24),
+                 .package = QStringLiteral("mutter"),
+                 .desktop = QStringLiteral("GNOME")});
     // Xfce's, with its compositor off (no GL on Xvfb).
     rows.append({.name = QStringLiteral("xfwm4"),
                  .program = QStringLiteral("xfwm4"),
@@ -116,7 +110,6 @@ QList<WindowManagerRow> MakeRows() {
                  .readySupports = QStringLiteral("_NET_ACTIVE_WINDOW"),
                  .settleMs = 500,
                  .closeButton = CloseAtTheRightOfTheTitle,
-                 .letsClosesGoBy = true,
                  .package = QStringLiteral("xfwm4"),
                  .desktop = QStringLiteral("Xfce")});
     for (WindowManagerRow& row : rows)

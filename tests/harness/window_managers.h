@@ -4,7 +4,6 @@
 // on a private display, how to know it is managing the screen, and what it
 // needs around it. A new desk is a new row here (and its package in
 // scripts/install-deps); the X11 tests then run on it by name.
-#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -46,18 +45,6 @@ struct WindowManagerRow {
     // Whether it maps a new window first and frames and places it a moment
     // later, so that where a window first shows is not where it stays.
     bool placesWindowsLate = false;
-    // Whether a close a pager or task bar asks for (_NET_CLOSE_WINDOW) is
-    // now and then let go by while the machine is busy, several in a row:
-    // neither acted on nor passed to the window as WM_DELETE_WINDOW, though
-    // a click on the frame's close button goes through and the same close
-    // asked again a little later does too. A person whose close did
-    // nothing asks again; the tests do too, and only then.
-    bool letsClosesGoBy = false;
-    // The line it writes to its log (the desk's scratch folder,
-    // NAME.log) for every such close it takes, given the window; empty
-    // for one that keeps no such record. Where there is one, the tests ask
-    // again only until it shows a close was taken.
-    std::function<QByteArray(quint64 window)> closeTakenLine;
     QString package;  // the Debian package it comes in, for the skip message
     // The desktop whose own window manager this is ("KDE", "GNOME",
     // "Xfce"); empty for a stand-alone one.
