@@ -7,8 +7,10 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
+#include "harness/desk_play.h"
 #include "harness/window_managers.h"
 #include "harness/x11/fixture.h"
+#include "harness/x11_desk.h"
 
 using namespace x11test;
 namespace L = x11test::layout;
@@ -216,16 +218,18 @@ private slots:
                      "the pause box did not get the keyboard");
             QVERIFY2(Request(*session, g.field.id, {QStringLiteral("close")}, &error), qPrintable(error));
         } else {
-            RoundReport r;
-            auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-            QVERIFY2(PlayRound(game, pictures_, g.field, away, &r, &error), qPrintable(error));
+            harness::X11Desk onDesk(game);
+            WindowInfo field = g.field;
+            harness::RoundOnDesk r;
+            QVERIFY2(harness::LoseRound(onDesk, pictures_, &field, &r, &error), qPrintable(error));
             QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
             QVERIFY2(r.box.transient, qPrintable(r.box.xprop));
-            QVERIFY2(game.Answer(r.box, QStringLiteral("n"), &error), qPrintable(error));
+            QVERIFY2(harness::Answer(onDesk, r.box, QStringLiteral("n"), &error), qPrintable(error));
             for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
                 const Game::Windows left = game.Look();
                 if (!left.boxes.isEmpty())
-                    QVERIFY2(game.Answer(left.boxes.first(), QStringLiteral("Return"), &error), qPrintable(error));
+                    QVERIFY2(harness::Answer(onDesk, left.boxes.first(), QStringLiteral("Return"), &error),
+                             qPrintable(error));
             }
         }
         ExpectEnded(*session, game, way);

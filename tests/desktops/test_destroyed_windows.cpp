@@ -7,7 +7,9 @@
 // never a field that stands still for good.
 #include <QtTest>
 
+#include "harness/desk_play.h"
 #include "harness/x11/fixture.h"
+#include "harness/x11_desk.h"
 
 using namespace x11test;
 namespace L = x11test::layout;
@@ -25,12 +27,13 @@ class DestroyedWindowsTest : public QObject {
         return r.ok();
     }
 
-    // One round steered away from the open bin, up to the box that asks
-    // whether to play again.
+    // A round lost, up to the box that asks whether to play again (a late
+    // key that lets him win plays another).
     bool LoseARound(Game& game, const WindowInfo& field, WindowInfo* box, QString* error) {
-        RoundReport r;
-        auto away = [](int open) { return open == L::kMiddleLane ? 0 : int(L::kMiddleLane); };
-        if (!PlayRound(game, pictures_, field, away, &r, error)) return false;
+        harness::X11Desk desk(game);
+        WindowInfo from = field;
+        harness::RoundOnDesk r;
+        if (!harness::LoseRound(desk, pictures_, &from, &r, error)) return false;
         *box = r.box;
         return true;
     }

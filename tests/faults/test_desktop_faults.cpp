@@ -133,7 +133,6 @@ private slots:
         QVERIFY2(box, qPrintable(error));
         QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
         WindowInfo field;
-        QList<BoxSeen> later;
         QVERIFY2(WaitFor(
                      [&] {
                          const Game::Windows w = game.Look();

@@ -12,7 +12,17 @@ x11test::Desk XDeskOf(const DeskChoice& choice) {
 
 }  // namespace
 
-X11Desk::X11Desk(DeskChoice choice) : Desk(std::move(choice)), session_(XDeskOf(choice_)) {}
+X11Desk::X11Desk(DeskChoice choice)
+    : Desk(std::move(choice)),
+      ownSession_(std::make_unique<x11test::XSession>(XDeskOf(choice_))),
+      session_(*ownSession_) {}
+
+X11Desk::X11Desk(x11test::Game& game)
+    : Desk(DeskChoice{.name = QStringLiteral("x11.") + game.Session().WindowManager(),
+                      .screen = game.Session().ScreenSize()}),
+      session_(game.Session()),
+      game_(&game),
+      program_(game.Program()) {}
 
 QStringList X11Desk::MissingTools() const {
     const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
@@ -31,9 +41,10 @@ QString X11Desk::Owner() const {
 }
 
 bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
-    game_.reset();
+    StopGame();
     program_ = copy ? copy->program : x11test::BuiltProgram();
-    game_ = std::make_unique<x11test::Game>(session_, program_, extraEnv);
+    ownGame_ = std::make_unique<x11test::Game>(session_, program_, extraEnv);
+    game_ = ownGame_.get();
     return game_->Start(error);
 }
 

@@ -12,6 +12,10 @@ namespace harness {
 class X11Desk final : public Desk {
 public:
     explicit X11Desk(DeskChoice choice);
+    // The desk as seen by a test that started `game` on an X session of
+    // its own (with its own program, folders or environment): both stay
+    // the test's, already started, and outlive this.
+    explicit X11Desk(x11test::Game& game);
 
     QStringList MissingTools() const override;
     bool Start(QString* error) override;
@@ -21,7 +25,10 @@ public:
     bool PlacesWindowsLate() const override;
 
     bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
-    void StopGame() override { game_.reset(); }
+    void StopGame() override {
+        ownGame_.reset();
+        game_ = nullptr;
+    }
     QString GameProgram() const override { return program_; }
     GameWindows Look() const override;
     bool WaitForExit(int timeoutMs) override { return game_ && game_->WaitForExit(timeoutMs); }
@@ -46,8 +53,10 @@ public:
     x11test::XSession& Session() { return session_; }
 
 private:
-    x11test::XSession session_;
-    std::unique_ptr<x11test::Game> game_;
+    std::unique_ptr<x11test::XSession> ownSession_;
+    x11test::XSession& session_;
+    std::unique_ptr<x11test::Game> ownGame_;
+    x11test::Game* game_ = nullptr;
     QString program_;
 };
 

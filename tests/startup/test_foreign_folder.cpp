@@ -13,7 +13,9 @@
 
 #include <unistd.h>
 
+#include "harness/desk_play.h"
 #include "harness/x11/fixture.h"
+#include "harness/x11_desk.h"
 #include "support.h"
 
 using namespace x11test;
@@ -88,14 +90,16 @@ private slots:
         QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error), qPrintable(error));
         Game& game = *g.game;
         WindowInfo field = g.field;
-        RoundReport lost;
-        QVERIFY2(x11test::LoseRound(game, pictures_, &field, &lost, &error), qPrintable(error));
+        harness::X11Desk desk(game);
+        harness::RoundOnDesk lost;
+        QVERIFY2(harness::LoseRound(desk, pictures_, &field, &lost, &error), qPrintable(error));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
         QCOMPARE(lost.man->box.topLeft(), QPoint(L::kLaneLeft[lost.ManLane()], L::kSunkTop));
 
         WindowInfo next;
-        QVERIFY2(GoOnToNextRound(game, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
+        QVERIFY2(harness::GoOnToNextRound(desk, lost.box, QStringLiteral("Return"), nullptr, &next, &error),
+                 qPrintable(error));
         FieldShot fresh;
         QVERIFY2(WaitForShot(
                      session_, next,

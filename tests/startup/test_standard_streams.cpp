@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "harness/desk_play.h"
 #include "harness/x11/fixture.h"
+#include "harness/x11_desk.h"
 #include "support.h"
 
 using namespace x11test;
@@ -63,8 +65,9 @@ private slots:
                                     .arg(target.isEmpty() ? QStringLiteral("closed") : target)));
         }
 
-        RoundReport lost;
-        QVERIFY2(x11test::LoseRound(game, pictures_, &field, &lost, &error), qPrintable(error));
+        harness::X11Desk desk(game);
+        harness::RoundOnDesk lost;
+        QVERIFY2(harness::LoseRound(desk, pictures_, &field, &lost, &error), qPrintable(error));
         QCOMPARE(lost.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
@@ -72,7 +75,8 @@ private slots:
         // Answering the box reads the missing picture: the warning goes out
         // before the next box comes.
         WindowInfo next;
-        QVERIFY2(GoOnToNextRound(game, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
+        QVERIFY2(harness::GoOnToNextRound(desk, lost.box, QStringLiteral("Return"), nullptr, &next, &error),
+                 qPrintable(error));
         FieldShot fresh;
         QVERIFY2(WaitForShot(
                      session_, next,

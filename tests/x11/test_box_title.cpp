@@ -5,8 +5,10 @@
 // Under openbox, and under icewm.
 #include <QtTest>
 
+#include "harness/desk_play.h"
 #include "harness/x11/fixture.h"
 #include "harness/x11/title_bar.h"
+#include "harness/x11_desk.h"
 
 using namespace x11test;
 
@@ -61,9 +63,10 @@ private slots:
         QVERIFY2(whole->width >= 40,
                  qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
 
-        RoundReport r;
+        harness::X11Desk onDesk(game);
+        harness::RoundOnDesk r;
         WindowInfo field = g.field;
-        QVERIFY2(LoseRound(game, pictures_, &field, &r, &error), qPrintable(error));
+        QVERIFY2(harness::LoseRound(onDesk, pictures_, &field, &r, &error), qPrintable(error));
         // Then every box until the next round: the lost round's question,
         // the lost lives, the level's question.
         std::optional<WindowInfo> box = r.box;
@@ -90,7 +93,7 @@ private slots:
                                     .arg(whole->width)
                                     .arg(why)));
             const quint64 answered = box->id;
-            QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+            QVERIFY2(harness::Answer(onDesk, *box, QStringLiteral("Return"), &error), qPrintable(error));
             box.reset();
             bool fieldBack = false;
             QVERIFY2(WaitFor(

@@ -64,6 +64,7 @@ public:
     bool Crashed() const { return process_.Crashed(); }
     QByteArray Stderr() { return process_.Stderr(); }
     XSession& Session() const { return session_; }
+    const QString& Program() const { return program_; }
 
 private:
     XSession& session_;

@@ -48,38 +48,4 @@ QString PauseCoverFaults(const FieldShot& shot, const QRect& manBox);
 // The man where a round starts: in the middle lane at the top.
 bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why);
 
-struct RoundReport {
-    int openLane = -1;          // read off the screen when the bins came
-    qint64 revealAfterMs = -1;  // from the start of the wait to the bins on screen
-    int steeredTo = layout::kMiddleLane;
-    WindowInfo box;  // the box that followed the landing
-    bool fieldUpWithBox = false;
-    bool boxHasKeyboard = false;     // the window manager made the box the active window
-    QString boxNotDrawn;             // why the box did not look drawn, if it did not
-    std::optional<ManSighting> man;  // what the field showed of him under that box
-    FieldShot shotWithBox;
-    int ManLane() const { return man ? layout::LaneAt(man->box.x()) : -1; }
-};
-
-// From a field showing the man at the top: waits for the bins, reads the
-// open lane, steers at once to target(openLane), and waits for the box
-// that follows the landing, reading the field under it.
-bool PlayRound(Game& game, const Pictures& pictures, const WindowInfo& field, const std::function<int(int)>& target,
-               RoundReport* report, QString* error);
-
-// Plays rounds steered away from the open bin until one is lost, with
-// *field the round to start from: the steering key may land too late, and
-// a man who falls into the open bin by that bad luck wins, so that round is
-// answered and the next one played. *round is the lost round's.
-bool LoseRound(Game& game, const Pictures& pictures, WindowInfo* field, RoundReport* round, QString* error);
-
-struct BoxSeen {
-    WindowInfo box;
-    bool fieldUp = false;
-};
-// Answers `first` with firstKey and every later box with Return until the
-// field shows again with no box; *later gets the later boxes in order.
-bool GoOnToNextRound(Game& game, const WindowInfo& first, const QString& firstKey, QList<BoxSeen>* later,
-                     WindowInfo* field, QString* error);
-
 }  // namespace x11test
