@@ -13,16 +13,13 @@ x11test::Desk XDeskOf(const DeskChoice& choice) {
 }  // namespace
 
 X11Desk::X11Desk(DeskChoice choice)
-    : Desk(std::move(choice)),
-      ownSession_(std::make_unique<x11test::XSession>(XDeskOf(choice_))),
+    : Desk(std::move(choice)), ownSession_(std::make_unique<x11test::XSession>(XDeskOf(choice_))),
       session_(*ownSession_) {}
 
 X11Desk::X11Desk(x11test::Game& game)
     : Desk(DeskChoice{.name = QStringLiteral("x11.") + game.Session().WindowManager(),
                       .screen = game.Session().ScreenSize()}),
-      session_(game.Session()),
-      game_(&game),
-      program_(game.Program()) {}
+      session_(game.Session()), game_(&game), program_(game.Program()) {}
 
 QStringList X11Desk::MissingTools() const {
     const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
