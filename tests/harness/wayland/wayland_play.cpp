@@ -3,7 +3,6 @@
 
 namespace waylandtest {
 
-namespace L = x11test::layout;
 using x11test::WaitFor;
 
 bool Shoot(const SwaySession& session, const View& field, const QList<View>& boxes, FieldShot* shot, QString* error) {
@@ -39,25 +38,9 @@ bool StartGame(SwaySession& session, const Pictures& pictures, StartedGame* star
     auto field = started->game->WaitForField(20000, error);
     if (!field) return false;
     started->field = *field;
-    const int s = session.Scale();
-    const QPoint at(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
-    const int whole = pictures.man.width() * pictures.man.height();
-    int mismatches = -1, compared = 0;
-    const bool shown = WaitForShot(
-        session, *field,
-        [&](const FieldShot& shot) {
-            mismatches = x11test::Mismatches(shot.field, pictures.man, at, {}, s, &compared);
-            return mismatches == 0 && compared == whole;
-        },
+    return x11test::WaitForManExactAtStart(
+        [&](FieldShot* shot, QString* why) { return Shoot(session, *field, {}, shot, why); }, pictures, session.Scale(),
         10000, &started->first, error);
-    if (!shown && error)
-        *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
-                      .arg(s)
-                      .arg(mismatches)
-                      .arg(compared)
-                      .arg(at.x())
-                      .arg(at.y());
-    return shown;
 }
 
 }  // namespace waylandtest

@@ -46,6 +46,28 @@ bool WaitForShot(const XSession& session, const WindowInfo& field,
                          timeoutMs, last, error);
 }
 
+bool WaitForManExactAtStart(const std::function<bool(FieldShot*, QString*)>& shoot, const Pictures& pictures, int scale,
+                            int timeoutMs, FieldShot* last, QString* error) {
+    const QPoint at(layout::kLaneLeft[layout::kMiddleLane] * scale, layout::kManTop * scale);
+    const int whole = pictures.man.width() * pictures.man.height();
+    int mismatches = -1, compared = 0;
+    const bool shown = WaitForShotBy(
+        shoot,
+        [&](const FieldShot& shot) {
+            mismatches = Mismatches(shot.field, pictures.man, at, {}, scale, &compared);
+            return mismatches == 0 && compared == whole;
+        },
+        timeoutMs, last, error);
+    if (!shown && error)
+        *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
+                      .arg(scale)
+                      .arg(mismatches)
+                      .arg(compared)
+                      .arg(at.x())
+                      .arg(at.y());
+    return shown;
+}
+
 bool BoxDrawn(const XSession& session, const WindowInfo& box, QString* why) {
     const QImage screen = session.Screenshot(why);
     if (screen.isNull()) return false;

@@ -28,6 +28,10 @@ bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
 bool WaitForShot(const XSession& session, const WindowInfo& field,
                  const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
                  QString* error);
+// Waits until the shots show the man where a round starts, man.bmp exact
+// with `scale` screen pixels a picture pixel; *last gets the last shot.
+bool WaitForManExactAtStart(const std::function<bool(FieldShot*, QString*)>& shoot, const Pictures& pictures, int scale,
+                            int timeoutMs, FieldShot* last, QString* error);
 
 // Whether the screen shows the box drawn: a light face with some dark
 // writing on it, not a blank or black rectangle.
