@@ -60,18 +60,7 @@ class DesktopWindowsTest : public QObject {
         if (!field) return false;
         // kwin maps the window first and frames and places it a moment
         // later: the field is read where it has come to rest.
-        QRect last = field->inner;
-        int still = 0;
-        WaitFor(
-            [&] {
-                const auto now = session.Describe(field->id);
-                if (!now) return false;
-                still = now->inner == last && now->frame == field->frame ? still + 1 : 0;
-                last = now->inner;
-                *field = *now;
-                return still >= 3;
-            },
-            3000, 100);
+        *field = harness::Settled(harness::X11Desk(*g->game), *field);
         g->field = *field;
         const bool atStart = WaitForShot(
             session, *field,

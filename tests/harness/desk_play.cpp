@@ -81,13 +81,6 @@ bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* erro
                                    key, box.describe(), error);
 }
 
-namespace {
-
-// A desk that places windows late first shows a window where the game
-// put it (or at the screen's corner) and moves and frames it a moment
-// later, later still on a busy machine: the field is read where it has
-// come to rest, the same place and frame for half a second and three
-// looks. On any other desk the first look is the place.
 DeskWindow Settled(const Desk& desk, DeskWindow field) {
     if (!desk.PlacesWindowsLate()) return field;
     constexpr qint64 kRestMs = 500;
@@ -109,8 +102,6 @@ DeskWindow Settled(const Desk& desk, DeskWindow field) {
     return field;
 }
 
-}  // namespace
-
 bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const QStringList& env,
                const QElapsedTimer* clock, const GameCopy* copy) {
     if (!desk.StartGame(env, error, copy)) return false;
@@ -119,25 +110,9 @@ bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QSt
     *field = Settled(desk, *field);
     started->field = *field;
     if (clock) started->shownAtMs = clock->elapsed();
-    const int s = desk.Scale();
-    const QPoint at(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
-    const int whole = pictures.man.width() * pictures.man.height();
-    int mismatches = -1, compared = 0;
-    const bool shown = WaitForShot(
-        desk, *field,
-        [&](const FieldShot& shot) {
-            mismatches = x11test::Mismatches(shot.field, pictures.man, at, {}, s, &compared);
-            return mismatches == 0 && compared == whole;
-        },
+    return x11test::WaitForManExactAtStart(
+        [&](FieldShot* shot, QString* why) { return desk.ShootField(*field, {}, shot, why); }, pictures, desk.Scale(),
         10000, &started->first, error);
-    if (!shown && error)
-        *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
-                      .arg(s)
-                      .arg(mismatches)
-                      .arg(compared)
-                      .arg(at.x())
-                      .arg(at.y());
-    return shown;
 }
 
 bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why) {

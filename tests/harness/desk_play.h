@@ -45,6 +45,13 @@ std::optional<DeskWindow> WaitForBox(Desk& desk, int timeoutMs, QString* error, 
 // sees which window has it), presses `key`, and waits until it has gone.
 bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* error);
 
+// A desk that places windows late first shows a window where the game
+// put it (or at the screen's corner) and moves and frames it a moment
+// later, later still on a busy machine: this is `field` where it has come
+// to rest, the same place and frame for half a second and three looks. On
+// any other desk the first look is the place.
+DeskWindow Settled(const Desk& desk, DeskWindow field);
+
 // Starts the game and waits for its field to show the man at the top, the
 // man.bmp picture exact at the desk's scale.
 struct StartedOnDesk {
