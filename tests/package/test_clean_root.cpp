@@ -23,6 +23,7 @@
 
 #include "build_tree.h"
 #include "lost_round.h"
+#include "umask_build.h"
 
 using namespace x11test;
 using namespace packagetest;
@@ -108,14 +109,9 @@ private slots:
         const QStringList sources = HostSources();
         if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
 
-        const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-077"));
-        // package.umask_builds, skipped or failed before it built, says why itself.
-        if (!builds.exists())
-            QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
-        const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        QVERIFY2(debs.size() == 1,
-                 qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
-                                .arg(debs.join(QStringLiteral(", ")), builds.path())));
+        const BuiltPackage built = PackageFromUmaskBuilds(QStringLiteral("077"));
+        if (!built.skipped.isEmpty()) QSKIP(qPrintable(built.skipped));
+        QVERIFY2(built.error.isEmpty(), qPrintable(built.error));
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         root_ = work_.filePath(QStringLiteral("root"));
 
@@ -130,8 +126,8 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
                                  .arg(kSuite, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
 
-        deb_ = QStringLiteral("/tmp/") + debs.first();
-        QVERIFY2(QFile::copy(builds.filePath(debs.first()), root_ + deb_), "could not copy the package into the root");
+        deb_ = QStringLiteral("/tmp/") + QFileInfo(built.deb).fileName();
+        QVERIFY2(QFile::copy(built.deb, root_ + deb_), "could not copy the package into the root");
         X11_START_SESSION(session_, pictures_);
     }
 

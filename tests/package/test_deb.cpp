@@ -18,6 +18,7 @@
 
 #include "build_tree.h"
 #include "lost_round.h"
+#include "umask_build.h"
 
 using namespace x11test;
 using namespace packagetest;
@@ -97,15 +98,10 @@ private slots:
         // fresh clone: package.umask_builds made it, and checked its name,
         // modes and times, and that a build under another umask gives the
         // same bytes; this one was built under umask 002.
-        const QDir builds(QStringLiteral(TUMBLEWICK_UMASK_BUILDS_DIR "/umask-002"));
-        // package.umask_builds, skipped or failed before it built, says why itself.
-        if (!builds.exists())
-            QSKIP(qPrintable(QStringLiteral("package.umask_builds made no package in ") + builds.path()));
-        const QStringList debs = builds.entryList({QStringLiteral("*.deb")}, QDir::Files);
-        QVERIFY2(debs.size() == 1,
-                 qPrintable(QStringLiteral("package.umask_builds left [%1] in %2, not one package; run it first")
-                                .arg(debs.join(QStringLiteral(", ")), builds.path())));
-        deb_ = builds.filePath(debs.first());
+        const BuiltPackage built = PackageFromUmaskBuilds(QStringLiteral("002"));
+        if (!built.skipped.isEmpty()) QSKIP(qPrintable(built.skipped));
+        QVERIFY2(built.error.isEmpty(), qPrintable(built.error));
+        deb_ = built.deb;
 
         root_ = work_.filePath(QStringLiteral("root"));
         const ToolResult unpacked = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_},
