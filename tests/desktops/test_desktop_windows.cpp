@@ -142,6 +142,9 @@ private slots:
             qPrintable(
                 QStringLiteral("moved by the full screen request from %1,%2 to: ").arg(before.x()).arg(before.y()) +
                 now->describe()));
+        // Turned down by the window itself, not left for the remove below.
+        QVERIFY2(!now->states.contains(QStringLiteral("FULLSCREEN")),
+                 qPrintable(QStringLiteral("still full screen after the request: ") + now->states.join(u',')));
         QVERIFY2(Request(*session, field.id, {QStringLiteral("remove"), QStringLiteral("FULLSCREEN")}, &error),
                  qPrintable(error));
         QTest::qWait(800);

@@ -363,6 +363,9 @@ std::optional<WindowInfo> XSession::Describe(quint64 id) const {
     if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
         for (QString a : actions->split(QLatin1Char(',')))
             w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+    if (auto states = PropertyText(p, QStringLiteral("_NET_WM_STATE")))
+        for (QString s : states->split(QLatin1Char(','), Qt::SkipEmptyParts))
+            w.states << s.trimmed().remove(QStringLiteral("_NET_WM_STATE_"));
     if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
         for (const QString& word : motif->split(QLatin1Char(','))) {
             bool good = false;

@@ -35,6 +35,7 @@ struct WindowInfo {
     bool transient = false;                 // WM_TRANSIENT_FOR is set
     std::optional<QSize> minSize, maxSize;  // WM_NORMAL_HINTS
     QStringList allowedActions;             // _NET_WM_ACTION_* without the prefix
+    QStringList states;                     // _NET_WM_STATE_* without the prefix
     QList<quint32> motifHints;              // _MOTIF_WM_HINTS, five words, or empty
     QString xprop;                          // the raw answer, for messages
 

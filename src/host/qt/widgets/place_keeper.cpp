@@ -4,24 +4,35 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace host::qt {
 
 namespace {
 constexpr Qt::WindowStates kLarger = Qt::WindowFullScreen | Qt::WindowMaximized;
 constexpr int kMoveWithRequestMs = 250;
+
+// The states as the window system last reported them. The widget keeps a
+// copy of its own, and Qt 6.8 clears that copy on the resize that follows
+// a full-screen request while the window is still full screen: a widget
+// asked to leave a state it thinks it is not in does nothing.
+Qt::WindowStates StatesOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->windowStates() : window.windowState();
+}
+
 }  // namespace
 
 PlaceKeeper::PlaceKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
 bool PlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_) return false;
-    if (event->type() == QEvent::Move && window_->isVisible() && !(window_->windowState() & kLarger) && !puttingBack_) {
+    if (event->type() == QEvent::Move && window_->isVisible() && !(StatesOf(*window_) & kLarger) && !puttingBack_) {
         placeBefore_ = lastPlace_;
         lastPlace_ = window_->pos();
         sinceLastMove_.start();
         placed_ = true;
-    } else if (event->type() == QEvent::WindowStateChange && (window_->windowState() & kLarger) && !puttingBack_) {
+    } else if (event->type() == QEvent::WindowStateChange && (StatesOf(*window_) & kLarger) && !puttingBack_) {
         puttingBack_ = true;
         // xfwm4 moves the window to the corner just before it marks it full
         // screen: a move that came with the request is not the window's place.
@@ -33,7 +44,8 @@ bool PlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlaceKeeper::PutBack() {
-    window_->setWindowState(window_->windowState() & ~kLarger);
+    // Through the window, which knows the state it is in.
+    if (QWindow* handle = window_->windowHandle()) handle->setWindowStates(handle->windowStates() & ~kLarger);
     // The window manager moves the window once it has left the state, a
     // moment after the request: the place is put back after that.
     QTimer::singleShot(150, window_, [this] {
