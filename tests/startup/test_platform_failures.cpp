@@ -10,21 +10,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/platform_plugins.h"
+
 class PlatformFailuresTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir scratch_;
 
-    static QString Plugin(const char* file) {
-        return QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/") + QLatin1String(file);
-    }
-
 private slots:
     void initTestCase() {
         // Without the plugin this would only test Qt's loader.
         QStringList missing;
-        for (const char* file : {"libqlinuxfb.so", "libqwayland-generic.so"})
-            if (!QFileInfo::exists(Plugin(file))) missing << Plugin(file);
+        const QString linuxfb = PlatformPlugin(QStringLiteral("libqlinuxfb.so"));
+        if (!QFileInfo::exists(linuxfb)) missing << linuxfb;
+        if (WaylandPlatformPlugin().isEmpty()) missing << PlatformPlugin(QStringLiteral("libqwayland*.so"));
         if (!missing.isEmpty())
             QSKIP(qPrintable(QStringLiteral("no %1 (Debian: qt6-wayland; scripts/install-deps test installs it)")
                                  .arg(missing.join(QStringLiteral(", ")))));

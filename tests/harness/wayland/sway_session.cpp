@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "harness/x11/game.h"
+#include "support/platform_plugins.h"
 
 namespace waylandtest {
 
@@ -85,9 +86,7 @@ QStringList SwaySession::MissingTools() {
     for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
-    const QString plugin =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
-    if (!QFileInfo::exists(plugin)) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
+    if (WaylandPlatformPlugin().isEmpty()) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
     return missing;
 }
 
