@@ -70,10 +70,10 @@ std::string FileErrorReason(int error) {
 bool ReadPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* reason) {
     // Looked at before it is opened, links followed, so that nothing that is
     // not a plain file is ever opened at all.
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
-        struct stat link {};
+        struct stat link = {};
         if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
             return Fail(reason, "no such file (a symbolic link to nothing)");
         return Fail(reason, FileErrorReason(error));

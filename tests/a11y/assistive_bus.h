@@ -17,7 +17,7 @@ namespace a11ytest {
 // One accessible object as AT-SPI names it.
 struct Node {
     int depth = 0;  // the program itself is 0
-    QString role;   // AT-SPI's role name: "frame", "label", "push button"...
+    QString role;   // "frame", "label", "push button"... (read_tree.py names them by AT-SPI's enum)
     QString name;
 };
 

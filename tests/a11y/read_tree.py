@@ -11,10 +11,26 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+# The roles the tests look for, by their AT-SPI enum values, which every
+# AT-SPI keeps; the names AT-SPI gives them do not stay: a push button is
+# "push button" to at-spi2-core 2.46 (Debian 12) and "button" to 2.56
+# (Debian 13), one role, Atspi.Role.PUSH_BUTTON, in both. Any other role
+# goes by AT-SPI's own name.
+ROLE_NAMES = {
+    int(Atspi.Role.PUSH_BUTTON): "push button",
+    int(Atspi.Role.FRAME): "frame",
+    int(Atspi.Role.ALERT): "alert",
+    int(Atspi.Role.LABEL): "label",
+}
+
+
+def role_of(node):
+    return ROLE_NAMES.get(int(node.get_role())) or node.get_role_name()
+
 
 def walk(node, depth, lines):
     try:
-        role = node.get_role_name()
+        role = role_of(node)
         name = node.get_name() or ""
         count = node.get_child_count()
     except Exception:  # gone while being read; the caller looks again

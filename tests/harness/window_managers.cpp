@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace harness {
 namespace {
@@ -80,6 +81,12 @@ QList<WindowManagerRow> MakeRows() {
                  .environment = {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("KWIN_COMPOSE=N")},
                  .closeButton = CloseFromTheRight(17),
                  .placesWindowsLate = true,
+                 // Its shortcuts, Alt+F4 among them: kwin 6 (Debian 13)
+                 // needs kglobalacceld running; kwin 5 (Debian 12) has the
+                 // bus start kglobalaccel5.
+                 .companions = {{.program = QStringLiteral("kglobalacceld"),
+                                 .busName = QStringLiteral("org.kde.kglobalaccel"),
+                                 .package = QStringLiteral("kglobalacceld")}},
                  .package = QStringLiteral("kwin-x11 kwin-style-breeze"),
                  .desktop = QStringLiteral("KDE")});
     // GNOME's, as an X11 window manager. It always composites on X, and
@@ -99,7 +106,9 @@ QList<WindowManagerRow> MakeRows() {
                  .shadow = QMargins(20, 20, 20, 24),
                  .package = QStringLiteral("mutter"),
                  .desktop = QStringLiteral("GNOME")});
-    // Xfce's, with its compositor off (no GL on Xvfb).
+    // Xfce's, with its compositor off (no GL on Xvfb). It keeps its
+    // settings in xfconfd, which the desk's session bus starts for it:
+    // xfwm4 4.20 (Debian 13) exits at once without a session bus.
     rows.append({.name = QStringLiteral("xfwm4"),
                  .program = QStringLiteral("xfwm4"),
                  .arguments =
@@ -118,6 +127,41 @@ QList<WindowManagerRow> MakeRows() {
 }
 
 }  // namespace
+
+QString CompanionPath(const BusCompanion& companion) {
+    QStringList folders{QStringLiteral("/usr/libexec")};
+    // Debian's multiarch folders: /usr/lib/x86_64-linux-gnu/libexec.
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const QString& triplet : lib.entryList({QStringLiteral("*-linux-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << lib.filePath(triplet + QStringLiteral("/libexec"));
+    for (const QString& folder : folders) {
+        const QFileInfo program(QDir(folder).filePath(companion.program));
+        if (program.isFile() && program.isExecutable()) return program.filePath();
+    }
+    return {};
+}
+
+bool BusActivates(const QString& busName) {
+    const QByteArray line = "Name=" + busName.toUtf8();
+    for (const char* folder : {"/usr/share/dbus-1/services", "/usr/local/share/dbus-1/services"}) {
+        const QDir services(QString::fromLatin1(folder));
+        for (const QString& name : services.entryList({QStringLiteral("*.service")}, QDir::Files)) {
+            QFile file(services.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& l : file.readAll().split('\n'))
+                if (l.trimmed() == line) return true;
+        }
+    }
+    return false;
+}
+
+QStringList MissingCompanions(const WindowManagerRow& row) {
+    QStringList missing;
+    for (const BusCompanion& companion : row.companions)
+        if (CompanionPath(companion).isEmpty() && !BusActivates(companion.busName))
+            missing << QStringLiteral("%1 (%2)").arg(companion.program, companion.package);
+    return missing;
+}
 
 const QList<WindowManagerRow>& WindowManagers() {
     static const QList<WindowManagerRow> rows = MakeRows();

@@ -14,6 +14,17 @@
 
 namespace harness {
 
+// A daemon a window manager needs on the desk's session bus that some
+// releases leave to the desktop session to start: kwin 6's shortcuts
+// (Alt+F4 among them) go through kglobalacceld, which only systemd or the
+// session's autostart starts, where kwin 5 had the bus start kglobalaccel5
+// for it.
+struct BusCompanion {
+    QString program;  // its file name, in a libexec folder: "kglobalacceld"
+    QString busName;  // the name it owns on the bus once it serves
+    QString package;  // the Debian package it comes in, for the skip message
+};
+
 struct WindowManagerRow {
     QString name;     // as the tests and the CTest names call it: "openbox"
     QString program;  // the executable, looked for on PATH
@@ -45,11 +56,25 @@ struct WindowManagerRow {
     // Whether it maps a new window first and frames and places it a moment
     // later, so that where a window first shows is not where it stays.
     bool placesWindowsLate = false;
+    // Started before it on the desk's session bus where installed, and
+    // waited for until each owns its name there; one that is not installed
+    // the bus must start by itself (see MissingCompanions).
+    QList<BusCompanion> companions;
     QString package;  // the Debian package it comes in, for the skip message
     // The desktop whose own window manager this is ("KDE", "GNOME",
     // "Xfce"); empty for a stand-alone one.
     QString desktop;
 };
+
+// Where `companion` is installed (/usr/libexec or /usr/lib/TRIPLET/libexec);
+// empty where it is not.
+QString CompanionPath(const BusCompanion& companion);
+// Whether the session bus starts a daemon that owns `busName` by itself
+// when a client asks for the name (a D-Bus service file says so).
+bool BusActivates(const QString& busName);
+// The companions of `row` that are neither installed nor started by the
+// bus, as "program (package)", for a skip message.
+QStringList MissingCompanions(const WindowManagerRow& row);
 
 // Every row, in the order the tests run on them.
 const QList<WindowManagerRow>& WindowManagers();

@@ -23,7 +23,8 @@ X11Desk::X11Desk(x11test::Game& game)
 
 QStringList X11Desk::MissingTools() const {
     const WindowManagerRow* row = FindWindowManager(session_.WindowManager());
-    return x11test::XSession::MissingTools(row ? QStringList{row->program} : QStringList{});
+    if (!row) return x11test::XSession::MissingTools();
+    return x11test::XSession::MissingTools({row->program}) + MissingCompanions(*row);
 }
 
 bool X11Desk::Start(QString* error) { return session_.Start(error); }

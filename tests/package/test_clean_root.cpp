@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The package as a packager tries it: installed with apt-get into a clean
-// Debian 12 root made by mmdebstrap from the archive this machine uses, the
-// menu entry's command run there by an ordinary user (a login shell's PATH,
+// Debian root of the release this machine runs (Debian 12 on Debian 12, 13
+// on 13), made by mmdebstrap from the archive this machine uses; the menu
+// entry's command run there by an ordinary user (a login shell's PATH,
 // nothing of the test's environment) on an X server outside, a round lost
-// with the lost-round picture drawn and nothing on stderr, and the package
+// with the lost-round picture drawn and nothing on stderr; and the package
 // purged again with none of its files left behind.
 //
 // The package is the one package.umask_builds made under umask 077, so this
 // also shows that a package built by a strict builder serves every user.
 // It needs root (mmdebstrap --mode=root, chroot, a mount namespace for the
-// root's /proc) and the archive; without them it says why and skips.
+// root's /proc, so a / that is a mount point) and the archive; without them
+// it says why and skips.
 #include <QtTest>
 
 #include "support/skip_without.h"
@@ -31,8 +33,40 @@ using namespace packagetest;
 namespace {
 
 const QString kAppId = QStringLiteral(TUMBLEWICK_APP_ID);
-const QString kSuite = QStringLiteral("bookworm");
 const QString kUser = QStringLiteral("player");
+
+// The release this machine runs, as /etc/os-release names it
+// (VERSION_CODENAME: bookworm, trixie); empty with *why where it says none.
+QString ThisRelease(QString* why) {
+    QFile file(QStringLiteral("/etc/os-release"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("/etc/os-release: ") + file.errorString();
+        return {};
+    }
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.startsWith(QStringLiteral("VERSION_CODENAME="))) continue;
+        QString name = line.mid(int(sizeof "VERSION_CODENAME=") - 1);
+        if (name.size() >= 2 && (name.startsWith(QLatin1Char('"')) || name.startsWith(QLatin1Char('\''))))
+            name = name.mid(1, name.size() - 2);
+        if (!name.isEmpty()) return name;
+    }
+    *why = QStringLiteral("/etc/os-release names no VERSION_CODENAME");
+    return {};
+}
+
+// Whether / is a mount point here, as /proc/self/mountinfo lists the
+// mounts under this process's root: in a chroot into a plain folder it is
+// not, and then no mount namespace can make its mounts private.
+bool RootIsAMountPoint() {
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly)) return true;  // not known: let unshare say
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4 && fields[4] == "/") return true;
+    }
+    return false;
+}
 
 // The archive this machine installs from: its apt sources files, which
 // mmdebstrap takes as they are.
@@ -54,6 +88,7 @@ class CleanRootTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir work_;
+    QString suite_;  // the release this machine runs, and the root's
     QString root_;
     QString deb_;
     XSession session_;
@@ -104,8 +139,18 @@ private slots:
                      XSession::MissingTools());
         const ToolResult ns = RunTool(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")},
                                       QProcessEnvironment::systemEnvironment());
+        if (!ns.ok() && !RootIsAMountPoint())
+            QSKIP(qPrintable(
+                QStringLiteral("no mount namespace for the root's /proc here, as this system's / is not a mount "
+                               "point (a chroot into a plain folder), so unshare cannot make its mounts private; "
+                               "enter the chroot with its folder bind-mounted onto itself first (mount --rbind "
+                               "DIR DIR, then chroot DIR), or run the test outside it. unshare said: ") +
+                ns.describe()));
         if (!ns.ok())
             QSKIP(qPrintable(QStringLiteral("no mount namespace for the root's /proc here: ") + ns.describe()));
+        QString why;
+        suite_ = ThisRelease(&why);
+        if (suite_.isEmpty()) QSKIP(qPrintable(QStringLiteral("no release to make the root of: ") + why));
         const QStringList sources = HostSources();
         if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
 
@@ -115,16 +160,23 @@ private slots:
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         root_ = work_.filePath(QStringLiteral("root"));
 
-        // The smallest root apt works in: the essential packages and apt.
-        const ToolResult made =
-            RunTool(QStringLiteral("mmdebstrap"),
-                    QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"),
-                                QStringLiteral("--variant=apt"), QStringLiteral("--format=directory"), kSuite, root_} +
-                        sources,
-                    QProcessEnvironment::systemEnvironment(), 900000);
+        // The smallest root apt works in: the essential packages and apt,
+        // of the release this machine runs, and passwd for useradd, which
+        // Debian 13 no longer counts as essential.
+        const ToolResult made = RunTool(
+            QStringLiteral("mmdebstrap"),
+            QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"), QStringLiteral("--variant=apt"),
+                        QStringLiteral("--include=passwd"), QStringLiteral("--format=directory"), suite_, root_} +
+                sources,
+            QProcessEnvironment::systemEnvironment(), 900000);
         if (!made.ok())
             QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
-                                 .arg(kSuite, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
+                                 .arg(suite_, sources.join(QStringLiteral(", ")), made.describe() + Tail(made.err))));
+        // The root is of this machine's release.
+        QFile release(root_ + QStringLiteral("/etc/os-release"));
+        QVERIFY2(release.open(QIODevice::ReadOnly), qPrintable(release.errorString()));
+        QVERIFY2(release.readAll().contains("VERSION_CODENAME=" + suite_.toUtf8() + '\n'),
+                 qPrintable(QStringLiteral("the root made is not of %1").arg(suite_)));
 
         deb_ = QStringLiteral("/tmp/") + QFileInfo(built.deb).fileName();
         QVERIFY2(QFile::copy(built.deb, root_ + deb_), "could not copy the package into the root");

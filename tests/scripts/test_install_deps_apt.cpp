@@ -3,12 +3,15 @@
 // missing (not even `apt-get update`), and, when another apt or dpkg holds
 // one of the package locks, one line saying what it waits for, then the
 // install once the lock is let go, or one line giving up when it is not.
+// A package only some releases have (kglobalacceld, Debian 13's) is
+// installed where the archive has it, also when only the update brings it
+// to the package lists, and asked of apt nowhere else.
 //
 // The script runs as it is, on a machine of its own: apt-config (the real
 // one) reads an APT_CONFIG that puts dpkg's and apt's folders, and so their
 // locks, in this test's folder; this test holds those locks as apt and dpkg
-// do (fcntl) or as flock(1) does; apt-get, dpkg-query and sudo are stand-ins
-// that note what they are asked.
+// do (fcntl) or as flock(1) does; apt-get, apt-cache, dpkg-query and sudo are
+// stand-ins that note what they are asked or answer as the test says.
 #include <QtTest>
 
 #include "support/skip_without.h"
@@ -79,7 +82,8 @@ class InstallDepsAptTest : public QObject {
     }
 
     // The script, started with the stand-ins first on the PATH.
-    void Start(QProcess& p, bool everythingInstalled, const QString& lockWait = {}) {
+    // `more`: NAME=value pairs for the stand-ins.
+    void Start(QProcess& p, bool everythingInstalled, const QString& lockWait = {}, const QStringList& more = {}) {
         QFile::remove(AptLog());
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"),
@@ -88,6 +92,8 @@ class InstallDepsAptTest : public QObject {
         env.insert(QStringLiteral("APT_GET_LOG"), AptLog());
         if (everythingInstalled) env.insert(QStringLiteral("EVERYTHING_INSTALLED"), QStringLiteral("1"));
         if (!lockWait.isEmpty()) env.insert(QStringLiteral("TUMBLEWICK_APT_LOCK_WAIT"), lockWait);
+        for (const QString& pair : more)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
         p.start(QStandardPaths::findExecutable(QStringLiteral("bash")),
                 {QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps"), QStringLiteral("test")});
@@ -116,9 +122,26 @@ private slots:
                        .toUtf8());
         conf.close();
         QVERIFY(WriteScript(QStringLiteral("apt-get"), "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"));
+        // Installed: every package, with EVERYTHING_INSTALLED, but those
+        // in NOT_INSTALLED.
+        QVERIFY(WriteScript(QStringLiteral("dpkg-query"),
+                            "#!/bin/bash\n"
+                            "[[ \" $NOT_INSTALLED \" == *\" ${!#} \"* ]] && exit 1\n"
+                            "[ -n \"$EVERYTHING_INSTALLED\" ] && printf 'install ok installed' && exit 0\nexit 1\n"));
+        // `apt-cache policy NAME` as apt answers it: a candidate for the
+        // packages in IN_ARCHIVE, and for those in IN_ARCHIVE_AFTER_UPDATE
+        // once apt-get update has run; none for any other.
         QVERIFY(WriteScript(
-            QStringLiteral("dpkg-query"),
-            "#!/bin/bash\n[ -n \"$EVERYTHING_INSTALLED\" ] && printf 'install ok installed' && exit 0\nexit 1\n"));
+            QStringLiteral("apt-cache"),
+            "#!/bin/bash\n"
+            "[ \"$1\" = policy ] || exit 100\n"
+            "printf '%s:\\n  Installed: (none)\\n' \"$2\"\n"
+            "if [[ \" $IN_ARCHIVE \" == *\" $2 \"* ]] || { [[ \" $IN_ARCHIVE_AFTER_UPDATE \" == *\" $2 \"* ]] "
+            "&& grep -qs ' update ' \"$APT_GET_LOG\"; }; then\n"
+            "  printf '  Candidate: 1.0-1\\n'\n"
+            "else\n"
+            "  printf '  Candidate: (none)\\n'\n"
+            "fi\n"));
         QVERIFY(WriteScript(QStringLiteral("sudo"), "#!/bin/bash\nexec \"$@\"\n"));
     }
 
@@ -168,6 +191,46 @@ private slots:
         QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
         QVERIFY2(calls[1].contains(QStringLiteral(" install ")) && calls[1].contains(QStringLiteral(" xvfb")),
                  qPrintable(calls[1]));
+    }
+
+    void installsWhatThisReleaseHas_data() {
+        QTest::addColumn<bool>("othersInstalled");
+        QTest::addColumn<QStringList>("stands");  // for the stand-ins
+        QTest::addColumn<bool>("installed");      // whether apt installs kglobalacceld
+        QTest::addColumn<bool>("aptAsked");       // whether apt-get runs at all
+        const QString name = QStringLiteral("kglobalacceld");
+        QTest::newRow("in the archive, alone missing")
+            << true << QStringList{"NOT_INSTALLED=" + name, "IN_ARCHIVE=" + name} << true << true;
+        QTest::newRow("in the archive and installed") << true << QStringList{"IN_ARCHIVE=" + name} << false << false;
+        QTest::newRow("not in the archive, nothing else missing")
+            << true << QStringList{"NOT_INSTALLED=" + name} << false << false;
+        QTest::newRow("not in the archive, others missing") << false << QStringList{} << false << true;
+        QTest::newRow("in the package lists only after the update, others missing")
+            << false << QStringList{"IN_ARCHIVE_AFTER_UPDATE=" + name} << true << true;
+    }
+
+    void installsWhatThisReleaseHas() {
+        QFETCH(bool, othersInstalled);
+        QFETCH(QStringList, stands);
+        QFETCH(bool, installed);
+        QFETCH(bool, aptAsked);
+        QProcess p;
+        Start(p, othersInstalled, {}, stands);
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        const QStringList calls = AptCalls();
+        if (!aptAsked) {
+            QCOMPARE(calls, QStringList());
+            return;
+        }
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
+        const QStringList words = calls[1].split(QLatin1Char(' '));
+        QVERIFY2(words.contains(QStringLiteral("install")), qPrintable(calls[1]));
+        QCOMPARE(words.contains(QStringLiteral("kglobalacceld")), installed);
+        // Alone missing, it is all apt installs.
+        if (othersInstalled) QCOMPARE(words.last(), QStringLiteral("kglobalacceld"));
+        QCOMPARE(words.contains(QStringLiteral("xvfb")), !othersInstalled);
     }
 
     void givesUpWithOneLine() {

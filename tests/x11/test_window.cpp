@@ -166,13 +166,18 @@ private slots:
 
     // icewm draws only the buttons a window's Motif hints allow. Beside a
     // window that allows them all (xmessage), whose frame shows minimise
-    // and maximise right of its title, the field's shows close alone.
+    // and maximise right of its title, the field's shows close alone. Its
+    // buttons are read by the columns they take, as icewm 3.7 draws them
+    // touching, one stretch of ink, where 3.3 leaves gaps between them.
     void icewmFrameDrawsCloseAlone() {
         StartedGame g;
         QString error;
         QVERIFY2(StartGame(icewm_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
         const TitleBar field = ReadTitleBar(icewm_.Screenshot(&error), g.field);
         QVERIFY2(field.problem.isEmpty(), qPrintable(field.problem + error));
+        const int fieldWide = field.ButtonAreaWidth();
+        QVERIFY2(fieldWide > 0,
+                 qPrintable(QStringLiteral("no button right of the field's title: ") + field.describe()));
 
         Child reference(QStringLiteral("xmessage"));
         QVERIFY2(reference.Start(QStringLiteral("xmessage"),
@@ -195,20 +200,32 @@ private slots:
             QVERIFY2(other->allowedActions.contains(QLatin1String(action)),
                      qPrintable(QStringLiteral("icewm does not offer xmessage %1: %2")
                                     .arg(QLatin1String(action), other->allowedActions.join(' '))));
+        // xmessage's close, maximise and minimise (at the least) take three
+        // buttons' columns and the gaps between them: two and a half times
+        // the field's or more when the field shows one button. With a
+        // second one beside its close, the field's would take more than
+        // two fifths of three buttons' columns.
+        auto threeOrMore = [&](const TitleBar& bar) { return 2 * bar.ButtonAreaWidth() >= 5 * fieldWide; };
         TitleBar full;
         // Its frame may be drawn a moment after the window is mapped.
         WaitFor(
             [&] {
                 full = ReadTitleBar(icewm_.Screenshot(&error), *other);
-                return full.ButtonsRightOfTitle() >= 3;
+                return threeOrMore(full);
             },
             3000, 100);
         const QImage screen = icewm_.Screenshot(&error);
         const QString saved = SaveForLater(screen.copy(QRect(0, 0, screen.width(), screen.height() / 2)),
                                            QStringLiteral("window-icewm-frames"));
-        // close, maximise and minimise at the least
-        QVERIFY2(full.ButtonsRightOfTitle() >= 3,
-                 qPrintable(QStringLiteral("xmessage's frame: ") + full.describe() + QStringLiteral("; see ") + saved));
+        QVERIFY2(threeOrMore(full),
+                 qPrintable(QStringLiteral("xmessage's buttons are %1 pixels wide, the field's %2: not three "
+                                           "buttons beside one; xmessage's frame: %3; the field's: %4; see %5")
+                                .arg(full.ButtonAreaWidth())
+                                .arg(fieldWide)
+                                .arg(full.describe(), field.describe(), saved)));
+        qInfo("buttons right of the title: xmessage's %d pixels wide (%s), the field's %d (%s)", full.ButtonAreaWidth(),
+              qPrintable(full.describe()), fieldWide, qPrintable(field.describe()));
+        // And one stretch of ink: two buttons apart (icewm 3.3) would be two.
         QVERIFY2(
             field.ButtonsRightOfTitle() == 1,
             qPrintable(QStringLiteral("the field's frame shows %1 buttons beside its title (xmessage's %2): %3; see %4")

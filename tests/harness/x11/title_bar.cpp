@@ -3,6 +3,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace x11test {
@@ -47,15 +48,29 @@ int TitleBar::ButtonsRightOfTitle(int minWidth) const {
     return n;
 }
 
+int TitleBar::ButtonAreaWidth(int minWidth) const {
+    const std::optional<InkRun> title = Title();
+    if (!title) return 0;
+    int left = -1, right = -1;
+    for (const InkRun& r : runs) {
+        if (r.left <= title->right() || r.width < minWidth || r.left > innerRight) continue;
+        if (left < 0) left = r.left;
+        right = std::min(r.right(), innerRight);
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
 QString TitleBar::describe() const {
     QStringList parts;
     for (const InkRun& r : runs) parts << QStringLiteral("%1+%2").arg(r.left).arg(r.width);
     return QStringLiteral("drawn at x=") + parts.join(QStringLiteral(", ")) +
+           QStringLiteral(" (the client's last column %1, buttons %2 wide)").arg(innerRight).arg(ButtonAreaWidth()) +
            (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')'));
 }
 
 TitleBar ReadTitleBar(const QImage& screen, const WindowInfo& window) {
     TitleBar bar;
+    bar.innerRight = window.inner.right();
     const QRect outer = window.outer();
     // Between the frame's outer edge and the client, less the bevel rows.
     const int top = outer.top() + 2, bottom = window.inner.top() - 3;

@@ -110,13 +110,15 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) 
 XSession::XSession(Desk desk) : desk_(std::move(desk)) {}
 XSession::~XSession() {
     wm_.Stop();
+    for (const auto& companion : companions_) companion->Stop();
     bus_.Stop();
     xvfb_.Stop();
 }
 
 QStringList XSession::MissingTools(const QStringList& alsoNeeded) {
     QStringList missing;
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "dbus-daemon"})
+    // dbus-send: whether a window manager's companion serves on the bus.
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "dbus-daemon", "dbus-send"})
         if (!OnPath(QString::fromLatin1(tool))) missing << QString::fromLatin1(tool);
     for (const QString& tool : alsoNeeded)
         if (!OnPath(tool)) missing << tool;
@@ -238,6 +240,7 @@ bool XSession::StartWindowManager(QString* error) {
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own + QStringLiteral("/run"));
         command = wmUser_.Command(row->program, args);
     }
+    if (!StartCompanions(*row, env, error)) return false;
     if (!wm_.Start(command.first(), command.mid(1), env, error,
                    dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
         return false;
@@ -261,6 +264,38 @@ bool XSession::StartWindowManager(QString* error) {
     }
     // Some start managing windows a while after they claim the screen.
     if (row->settleMs > 0) WaitFor([] { return false; }, row->settleMs, 50);
+    return true;
+}
+
+bool XSession::OwnsBusName(const QString& name) const {
+    const ToolResult r = Run(QStringLiteral("dbus-send"),
+                             {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                              QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:") + name},
+                             3000);
+    return r.ok() && r.out.contains("boolean true");
+}
+
+bool XSession::StartCompanions(const harness::WindowManagerRow& row, const QProcessEnvironment& env, QString* error) {
+    for (const harness::BusCompanion& companion : row.companions) {
+        const QString path = harness::CompanionPath(companion);
+        if (path.isEmpty()) continue;                  // the bus starts one itself, or MissingTools said so
+        if (OwnsBusName(companion.busName)) continue;  // still there from before a restart
+        // As the window manager's own user, where that is another one.
+        const QStringList command = row.needsUnprivilegedUser ? wmUser_.Command(path, {}) : QStringList{path};
+        auto child = std::make_unique<Child>(companion.program);
+        if (!child->Start(command.first(), command.mid(1), env, error,
+                          QDir(scratch_.path()).filePath(companion.program + QStringLiteral(".log"))))
+            return false;
+        const bool serving =
+            WaitFor([&] { return !child->Running() || OwnsBusName(companion.busName); }, 20000, 50) && child->Running();
+        if (!serving) {
+            *error = QStringLiteral("%1 did not take %2 on the session bus; its stderr: %3")
+                         .arg(companion.program, companion.busName, Text(child->Stderr().right(600)));
+            return false;
+        }
+        companions_.push_back(std::move(child));
+    }
     return true;
 }
 

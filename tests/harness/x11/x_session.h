@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "harness/unprivileged_user.h"
 #include "harness/window_managers.h"
@@ -115,13 +116,18 @@ private:
     bool StartServer(QString* error);
     bool StartBus(QString* error);
     bool StartWindowManager(QString* error);
+    // The row's companions that are installed and not yet running, each
+    // started and waited for until it owns its bus name.
+    bool StartCompanions(const harness::WindowManagerRow& row, const QProcessEnvironment& env, QString* error);
+    bool OwnsBusName(const QString& name) const;
 
     Desk desk_;
     QTemporaryDir scratch_;
     Child xvfb_{QStringLiteral("Xvfb")};
     Child bus_{QStringLiteral("dbus-daemon")};
     Child wm_{desk_.windowManager};
-    harness::UnprivilegedUser wmUser_;  // for a window manager that will not run as root
+    std::vector<std::unique_ptr<Child>> companions_;  // the window manager's, on the bus
+    harness::UnprivilegedUser wmUser_;                // for a window manager that will not run as root
     QString display_;
 };
 
