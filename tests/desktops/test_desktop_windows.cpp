@@ -181,6 +181,59 @@ private slots:
         QVERIFY2(err.isEmpty(), err.constData());
     }
 
+    // The player moves the window and asks for full screen a moment later
+    // (openbox says only where a drag ended): turned down, the window stays
+    // where the player put it.
+    void moveJustBeforeFullScreen_data() {
+        QTest::addColumn<QString>("desk");
+        QTest::newRow("openbox") << QStringLiteral("openbox");
+        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers())
+            QTest::newRow(qPrintable(desk.name)) << desk.name;
+    }
+    void moveJustBeforeFullScreen() {
+        QFETCH(QString, desk);
+        XSession* session = DeskNamed(desk);
+        QVERIFY2(session, qPrintable(lastError_));
+        StartedGame g;
+        QString error;
+        QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
+        const QString id = QString::number(g.field.id);
+        const auto moveOn = [&] {
+            return session
+                ->Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--relative"), id,
+                                                  QStringLiteral("60"), QStringLiteral("40")})
+                .ok();
+        };
+        // How far one such move takes the window here (xdotool counts from
+        // the window inside the frame, and window managers differ in how
+        // they take that), once it has come to rest.
+        QVERIFY2(moveOn(), "xdotool windowmove failed");
+        QTest::qWait(1000);
+        const auto first = session->Describe(g.field.id);
+        QVERIFY(first);
+        const QPoint step = first->outer().topLeft() - g.field.outer().topLeft();
+        QVERIFY2(step.manhattanLength() > 20,
+                 qPrintable(QStringLiteral("the move did not move it: ") + first->describe()));
+
+        QVERIFY2(moveOn(), "xdotool windowmove failed");
+        // Well inside the moment in which a move may still be the request's.
+        QTest::qWait(60);
+        QVERIFY2(Request(*session, g.field.id, {QStringLiteral("add"), QStringLiteral("FULLSCREEN")}, &error),
+                 qPrintable(error));
+        QTest::qWait(1500);
+        const auto now = session->Describe(g.field.id);
+        QVERIFY(now);
+        const QPoint moved = now->outer().topLeft() - first->outer().topLeft();
+        QVERIFY2((moved - step).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("moved by %1,%2, then full screen asked for: moved by %3,%4: ")
+                                .arg(step.x())
+                                .arg(step.y())
+                                .arg(moved.x())
+                                .arg(moved.y()) +
+                            now->describe()));
+        QVERIFY2(!now->states.contains(QStringLiteral("FULLSCREEN")), qPrintable(now->states.join(u',')));
+    }
+
     // Closed while a box waits, and No to playing again after a lost round.
     void waysOut_data() {
         QTest::addColumn<QString>("desk");

@@ -2,6 +2,7 @@
 #include "host/qt/widgets/place_keeper.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -31,12 +32,20 @@ bool PlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
         placeBefore_ = lastPlace_;
         lastPlace_ = window_->pos();
         sinceLastMove_.start();
+        const QScreen* screen = window_->screen();
+        const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+        // Its frame there, or (where the frame is already gone) the window itself.
+        lastMoveToCorner_ = screen && (lastPlace_ == corner || window_->geometry().topLeft() == corner);
         placed_ = true;
     } else if (event->type() == QEvent::WindowStateChange && (StatesOf(*window_) & kLarger) && !puttingBack_) {
         puttingBack_ = true;
-        // xfwm4 moves the window to the corner just before it marks it full
-        // screen: a move that came with the request is not the window's place.
-        normal_ = sinceLastMove_.isValid() && sinceLastMove_.elapsed() < kMoveWithRequestMs ? placeBefore_ : lastPlace_;
+        // xfwm4 moves the window to its screen's corner just before it marks
+        // it full screen: a move there that came with the request is not the
+        // window's place. Any other move is the player's, however close to
+        // the request it came (openbox tells only where a drag ended).
+        const bool movedByRequest =
+            lastMoveToCorner_ && sinceLastMove_.isValid() && sinceLastMove_.elapsed() < kMoveWithRequestMs;
+        normal_ = movedByRequest ? placeBefore_ : lastPlace_;
         // Not from inside the change itself: Qt is still taking it in.
         QTimer::singleShot(0, window_, [this] { PutBack(); });
     }

@@ -31,7 +31,8 @@ private:
     // and where it was before that.
     QPoint lastPlace_, placeBefore_;
     QElapsedTimer sinceLastMove_;
-    QPoint normal_;  // where it goes back to
+    bool lastMoveToCorner_ = false;  // the last move took it to its screen's corner
+    QPoint normal_;                  // where it goes back to
     bool placed_ = false;
     bool puttingBack_ = false;
 };
