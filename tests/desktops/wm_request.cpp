@@ -6,6 +6,7 @@
 //
 //   wm_request WINDOW add|remove STATE     e.g. 0x600006 add FULLSCREEN
 //   wm_request WINDOW close
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
