@@ -17,6 +17,7 @@ using testing::Look;
 using testing::Rig;
 using testing::SeenBox;
 using testing::TestField;
+using testing::WaitingBox;
 using testing::WhenBoxWaits;
 
 namespace {
@@ -58,9 +59,26 @@ public:
     }
 };
 
+// Who closes the field's window: the program (QWidget::close), or the
+// desktop, whose close comes to the window through the platform.
+enum class Closing { ByTheProgram, ByTheDesktop };
+
+// Whether Qt told the window it watches that a modal window blocks it.
+class BlockedSeen final : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) seen = true;
+        return false;
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(Closing)
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
@@ -111,7 +129,10 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QVERIFY(seen.iconPixmapEmpty);
         QCOMPARE(seen.buttonsWithPictures, QStringList());
-        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        // Nothing here hears the desktop's close of a window Qt blocks (as on
+        // Wayland), so Qt is told of no modal box and the host holds the
+        // field itself (BoxKeysTest::theFieldTakesNothingWhileABoxWaits).
+        QCOMPARE(seen.modality, Qt::NonModal);
     }
 
     void linesBreakWhereTheGameBreaksThem() {
@@ -171,7 +192,7 @@ private slots:
         } else {
             QCOMPARE(got, answer);
         }
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!WaitingBox());
     }
 
     void aQuestionHasNoCloseButton_data() {
@@ -256,11 +277,15 @@ private slots:
 
     void closingTheFieldTakesTheBoxDown_data() {
         QTest::addColumn<int>("buttons");
-        QTest::newRow("OK only") << host::kOkOnly;
-        QTest::newRow("Yes or No") << host::kYesNo;
+        QTest::addColumn<Closing>("closing");
+        QTest::newRow("OK only, closed by the program") << host::kOkOnly << Closing::ByTheProgram;
+        QTest::newRow("Yes or No, closed by the program") << host::kYesNo << Closing::ByTheProgram;
+        QTest::newRow("OK only, closed by the desktop") << host::kOkOnly << Closing::ByTheDesktop;
+        QTest::newRow("Yes or No, closed by the desktop") << host::kYesNo << Closing::ByTheDesktop;
     }
     void closingTheFieldTakesTheBoxDown() {
         QFETCH(int, buttons);
+        QFETCH(Closing, closing);
         Rig rig;
         bool afterTheBox = false;
         host::ProgramDescription program;
@@ -270,12 +295,24 @@ private slots:
         };
         rig.Start(nullptr, std::move(program));
         QPointer<QWidget> window = rig.Window();
-        auto watch = WhenBoxWaits([&](QMessageBox&) { window->close(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Qt drops the desktop's close of a window it blocks behind a modal
+        // box before the program can see it (Qt 6.8 on Wayland does), so
+        // while a box waits the field must never be blocked in Qt's eyes.
+        BlockedSeen blocked;
+        window->windowHandle()->installEventFilter(&blocked);
+        auto watch = WhenBoxWaits([&](QMessageBox&) {
+            if (closing == Closing::ByTheDesktop)
+                window->windowHandle()->close();  // through the platform, as the desktop's close comes
+            else
+                window->close();
+        });
         QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(watch->seen);
         QVERIFY2(!watch->rescued, "the box outlived the field's window");
+        QVERIFY2(!blocked.seen, "Qt blocked the field behind the box");
         QVERIFY(!afterTheBox);
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!WaitingBox());
         QVERIFY(rig.host.Ended());
         QCOMPARE(rig.host.ExitStatus(), 0);
         QVERIFY(!rig.Window());

@@ -153,7 +153,7 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
         window_->repaint();
         parent = window_;
     }
-    return AskPlayer(box, parent, openBox_);
+    return AskPlayer(box, parent, BoxModalityWhere(blockedClose_.Watching()), openBox_);
 }
 
 void QtBackend::KeyPressed(FieldWidget& window, const QKeyEvent& event) {
