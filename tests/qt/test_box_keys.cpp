@@ -111,7 +111,8 @@ private slots:
         QTest::addColumn<Way>("way");
         for (const Way way : {Way::ThroughTheWindow, Way::StraightToTheWidget}) {
             const char* how = way == Way::ThroughTheWindow ? "at the window" : "at the widget";
-            QTest::addRow("Return to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way;
+            QTest::addRow("Return to Yes/No, %s", how)
+                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way;
             QTest::addRow("N to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_N) << host::kAnswerNo << way;
             QTest::addRow("Y to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_Y) << host::kAnswerYes << way;
             QTest::addRow("Return to OK, %s", how) << host::kOkOnly << int(Qt::Key_Return) << host::kAnswerOk << way;

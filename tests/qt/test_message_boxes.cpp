@@ -24,7 +24,21 @@ namespace {
 
 constexpr int kStillWaiting = -1;
 
-enum class Reply { Enter, Return, Space, TabThenSpace, KeyY, KeyN, AltY, AltN, Escape, CloseBox, ClickYes, ClickNo };
+enum class Reply {
+    Enter,
+    Return,
+    Space,
+    TabThenSpace,
+    KeyY,
+    KeyN,
+    AltY,
+    AltN,
+    Escape,
+    CloseBox,
+    CloseBoxWindow,
+    ClickYes,
+    ClickNo
+};
 
 void Give(QMessageBox& box, Reply reply) {
     switch (reply) {
@@ -42,6 +56,8 @@ void Give(QMessageBox& box, Reply reply) {
     case Reply::AltN: QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier); break;
     case Reply::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
     case Reply::CloseBox: box.close(); break;
+    // Through the platform, as the desktop's close of the box comes.
+    case Reply::CloseBoxWindow: box.windowHandle()->close(); break;
     case Reply::ClickYes: QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); break;
     case Reply::ClickNo: QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); break;
     }
@@ -155,6 +171,7 @@ private slots:
         QTest::newRow("OK: Space") << host::kOkOnly << Reply::Space << host::kAnswerOk;
         QTest::newRow("OK: Escape") << host::kOkOnly << Reply::Escape << host::kAnswerOk;
         QTest::newRow("OK: closed") << host::kOkOnly << Reply::CloseBox << host::kAnswerOk;
+        QTest::newRow("OK: closed by the desktop") << host::kOkOnly << Reply::CloseBoxWindow << host::kAnswerOk;
         QTest::newRow("Yes/No: Enter takes Yes") << host::kYesNo << Reply::Enter << host::kAnswerYes;
         QTest::newRow("Yes/No: Return takes Yes") << host::kYesNo << Reply::Return << host::kAnswerYes;
         QTest::newRow("Yes/No: Space takes Yes") << host::kYesNo << Reply::Space << host::kAnswerYes;
@@ -167,6 +184,8 @@ private slots:
         QTest::newRow("Yes/No: No clicked") << host::kYesNo << Reply::ClickNo << host::kAnswerNo;
         QTest::newRow("Yes/No: Escape does nothing") << host::kYesNo << Reply::Escape << kStillWaiting;
         QTest::newRow("Yes/No: closing does nothing") << host::kYesNo << Reply::CloseBox << kStillWaiting;
+        QTest::newRow("Yes/No: the desktop's close does nothing")
+            << host::kYesNo << Reply::CloseBoxWindow << kStillWaiting;
     }
     void howThePlayerAnswers() {
         QFETCH(int, buttons);
