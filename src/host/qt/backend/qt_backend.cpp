@@ -153,6 +153,8 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
         window_->repaint();
         parent = window_;
     }
+    // Qt may keep the box modal only where the field's close is heard while
+    // Qt blocks the field.
     return AskPlayer(box, parent, BoxModalityWhere(blockedClose_.Watching()), openBox_);
 }
 
