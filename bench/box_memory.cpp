@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/qt/backend/blocked_close.h"
 #include "host/qt/boxes/message_box.h"
 #include "proc_status.h"
 
@@ -55,9 +56,13 @@ int main(int argc, char* argv[]) {
     ok.buttons = host::kOkOnly;
     ok.title = "Tumblewick!";
 
+    // Modal as the game's boxes are on this display.
+    const host::qt::BlockedCloseWatch closes([](WId) { return false; });
+    const host::qt::BoxModality modality = host::qt::BoxModalityWhere(closes.Watching());
+
     std::printf("{\"boxes\": 0, \"vmrss_kb\": %ld}\n", ProcStatusKb("VmRSS"));
     for (long box = 1; box <= boxes; ++box) {
-        host::qt::AskPlayer(box % 2 ? yesNo : ok, nullptr, answerer.open);
+        host::qt::AskPlayer(box % 2 ? yesNo : ok, nullptr, modality, answerer.open);
         if (box % every == 0) {
             std::printf("{\"boxes\": %ld, \"vmrss_kb\": %ld}\n", box, ProcStatusKb("VmRSS"));
             std::fflush(stdout);

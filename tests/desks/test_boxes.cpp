@@ -86,15 +86,19 @@ private slots:
         QVERIFY2(r.boxHasKeyboard, "the question did not get the keyboard");
         QVERIFY2(PlainButtons(r.box, QStringLiteral("play-again"), &error), qPrintable(error));
 
-        // Escape, and the window manager's close where the desk has one as
-        // a key, leave it waiting.
-        QStringList keys{QStringLiteral("Escape")};
-        if (desk_->HasAltF4()) keys << QStringLiteral("alt+F4");
-        for (const QString& key : keys) {
-            QVERIFY2(desk_->PressKeys(r.box, {key}, &error), qPrintable(error));
+        // Escape, and the window manager's close (its key where the desk has
+        // one, else the close its frame's button would ask for), leave it
+        // waiting.
+        QStringList tries{QStringLiteral("Escape"),
+                          desk_->HasAltF4() ? QStringLiteral("alt+F4") : QStringLiteral("the desk's close")};
+        for (const QString& attempt : tries) {
+            const bool asked = attempt == QStringLiteral("the desk's close")
+                                   ? desk_->Close(r.box, &error)
+                                   : desk_->PressKeys(r.box, {attempt}, &error);
+            QVERIFY2(asked, qPrintable(error));
             const bool gone = WaitFor([&] { return !StillUp(r.box.id); }, 1500);
-            QVERIFY2(!gone, qPrintable(key + QStringLiteral(" answered \"You lost.  Play again?\"")));
-            QVERIFY2(desk_->Running(), qPrintable(QStringLiteral("the game ended after ") + key));
+            QVERIFY2(!gone, qPrintable(attempt + QStringLiteral(" answered \"You lost.  Play again?\"")));
+            QVERIFY2(desk_->Running(), qPrintable(QStringLiteral("the game ended after ") + attempt));
         }
 
         // Yes goes on: the last life is gone, the level question follows, and

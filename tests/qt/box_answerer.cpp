@@ -56,7 +56,13 @@ SeenBox Look(QMessageBox& box) {
     return seen;
 }
 
-QMessageBox* WaitingBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+QMessageBox* WaitingBox() {
+    // The program shows one box at a time. Qt calls it the application's
+    // modal widget only where Qt keeps it modal.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+    return nullptr;
+}
 
 std::shared_ptr<BoxWatch> WhenBoxWaits(std::function<void(QMessageBox&)> answer, int delayMs, int rescueMs) {
     auto watch = std::make_shared<BoxWatch>();

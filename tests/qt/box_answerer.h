@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Answers message boxes from inside their wait, the way a player would:
-// once a box is the application's modal widget, it is looked at and handed
-// to the test's answer. WhenBoxWaits answers the next box once; a Player
+// once a box is shown, it is looked at and handed to the test's answer. WhenBoxWaits answers the next box once; a Player
 // answers every box for as long as it lives, and looks at the field between
 // boxes.
 #include <functional>

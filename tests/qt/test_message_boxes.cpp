@@ -17,13 +17,28 @@ using testing::Look;
 using testing::Rig;
 using testing::SeenBox;
 using testing::TestField;
+using testing::WaitingBox;
 using testing::WhenBoxWaits;
 
 namespace {
 
 constexpr int kStillWaiting = -1;
 
-enum class Reply { Enter, Return, Space, TabThenSpace, KeyY, KeyN, AltY, AltN, Escape, CloseBox, ClickYes, ClickNo };
+enum class Reply {
+    Enter,
+    Return,
+    Space,
+    TabThenSpace,
+    KeyY,
+    KeyN,
+    AltY,
+    AltN,
+    Escape,
+    CloseBox,
+    CloseBoxWindow,
+    ClickYes,
+    ClickNo
+};
 
 void Give(QMessageBox& box, Reply reply) {
     switch (reply) {
@@ -41,6 +56,8 @@ void Give(QMessageBox& box, Reply reply) {
     case Reply::AltN: QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier); break;
     case Reply::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
     case Reply::CloseBox: box.close(); break;
+    // Through the platform, as the desktop's close of the box comes.
+    case Reply::CloseBoxWindow: box.windowHandle()->close(); break;
     case Reply::ClickYes: QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); break;
     case Reply::ClickNo: QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); break;
     }
@@ -58,9 +75,26 @@ public:
     }
 };
 
+// Who closes the field's window: the program (QWidget::close), or the
+// desktop, whose close comes to the window through the platform.
+enum class Closing { ByTheProgram, ByTheDesktop };
+
+// Whether Qt told the window it watches that a modal window blocks it.
+class BlockedSeen final : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) seen = true;
+        return false;
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(Closing)
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
@@ -111,7 +145,10 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QVERIFY(seen.iconPixmapEmpty);
         QCOMPARE(seen.buttonsWithPictures, QStringList());
-        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        // Nothing here hears the desktop's close of a window Qt blocks (as on
+        // Wayland), so Qt is told of no modal box and the host holds the
+        // field itself (BoxKeysTest::theFieldTakesNothingWhileABoxWaits).
+        QCOMPARE(seen.modality, Qt::NonModal);
     }
 
     void linesBreakWhereTheGameBreaksThem() {
@@ -134,6 +171,7 @@ private slots:
         QTest::newRow("OK: Space") << host::kOkOnly << Reply::Space << host::kAnswerOk;
         QTest::newRow("OK: Escape") << host::kOkOnly << Reply::Escape << host::kAnswerOk;
         QTest::newRow("OK: closed") << host::kOkOnly << Reply::CloseBox << host::kAnswerOk;
+        QTest::newRow("OK: closed by the desktop") << host::kOkOnly << Reply::CloseBoxWindow << host::kAnswerOk;
         QTest::newRow("Yes/No: Enter takes Yes") << host::kYesNo << Reply::Enter << host::kAnswerYes;
         QTest::newRow("Yes/No: Return takes Yes") << host::kYesNo << Reply::Return << host::kAnswerYes;
         QTest::newRow("Yes/No: Space takes Yes") << host::kYesNo << Reply::Space << host::kAnswerYes;
@@ -146,6 +184,8 @@ private slots:
         QTest::newRow("Yes/No: No clicked") << host::kYesNo << Reply::ClickNo << host::kAnswerNo;
         QTest::newRow("Yes/No: Escape does nothing") << host::kYesNo << Reply::Escape << kStillWaiting;
         QTest::newRow("Yes/No: closing does nothing") << host::kYesNo << Reply::CloseBox << kStillWaiting;
+        QTest::newRow("Yes/No: the desktop's close does nothing")
+            << host::kYesNo << Reply::CloseBoxWindow << kStillWaiting;
     }
     void howThePlayerAnswers() {
         QFETCH(int, buttons);
@@ -171,7 +211,7 @@ private slots:
         } else {
             QCOMPARE(got, answer);
         }
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!WaitingBox());
     }
 
     void aQuestionHasNoCloseButton_data() {
@@ -256,11 +296,15 @@ private slots:
 
     void closingTheFieldTakesTheBoxDown_data() {
         QTest::addColumn<int>("buttons");
-        QTest::newRow("OK only") << host::kOkOnly;
-        QTest::newRow("Yes or No") << host::kYesNo;
+        QTest::addColumn<Closing>("closing");
+        QTest::newRow("OK only, closed by the program") << host::kOkOnly << Closing::ByTheProgram;
+        QTest::newRow("Yes or No, closed by the program") << host::kYesNo << Closing::ByTheProgram;
+        QTest::newRow("OK only, closed by the desktop") << host::kOkOnly << Closing::ByTheDesktop;
+        QTest::newRow("Yes or No, closed by the desktop") << host::kYesNo << Closing::ByTheDesktop;
     }
     void closingTheFieldTakesTheBoxDown() {
         QFETCH(int, buttons);
+        QFETCH(Closing, closing);
         Rig rig;
         bool afterTheBox = false;
         host::ProgramDescription program;
@@ -270,12 +314,24 @@ private slots:
         };
         rig.Start(nullptr, std::move(program));
         QPointer<QWidget> window = rig.Window();
-        auto watch = WhenBoxWaits([&](QMessageBox&) { window->close(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Qt drops the desktop's close of a window it blocks behind a modal
+        // box before the program can see it (Qt 6.8 on Wayland does), so
+        // while a box waits the field must never be blocked in Qt's eyes.
+        BlockedSeen blocked;
+        window->windowHandle()->installEventFilter(&blocked);
+        auto watch = WhenBoxWaits([&](QMessageBox&) {
+            if (closing == Closing::ByTheDesktop)
+                window->windowHandle()->close();  // through the platform, as the desktop's close comes
+            else
+                window->close();
+        });
         QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(watch->seen);
         QVERIFY2(!watch->rescued, "the box outlived the field's window");
+        QVERIFY2(!blocked.seen, "Qt blocked the field behind the box");
         QVERIFY(!afterTheBox);
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!WaitingBox());
         QVERIFY(rig.host.Ended());
         QCOMPARE(rig.host.ExitStatus(), 0);
         QVERIFY(!rig.Window());

@@ -387,6 +387,25 @@ bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* erro
     return r.ok();
 }
 
+QByteArray SwaySession::LessOwnKeyboardLines(const QByteArray& said) {
+    // The only keyboards of this desktop are the harness's wtypes (the
+    // headless backend brings no devices), and each leaves once its keys
+    // are typed. When a keyboard types after the one that typed last has
+    // gone, sway 1.10 first sends its clients a keymap of no format
+    // (wl_keyboard.keymap, format 0: no_keymap) and then the newcomer's, and
+    // Qt 6.8's Wayland plugin answers the first with this line (read off
+    // WAYLAND_DEBUG: keymap(0, fd, 0), the line, keymap(1, ...), the key).
+    // The keys arrive all the same. It is Qt's word on what the compositor
+    // sent, and the game passes Qt's words on: where a keyboard really came
+    // with a keymap Qt cannot read, a player ought to hear of it. Here it is
+    // the harness's own doing, so that exact line goes; any other, about a
+    // keymap or not, stays to fail the test that reads it.
+    static const QByteArray kOwnKeyboardsGone = QByteArrayLiteral("qt.qpa.wayland: unknown keymap format: 0");
+    QList<QByteArray> lines = said.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line == kOwnKeyboardsGone; });
+    return lines.join('\n');
+}
+
 bool SwaySession::Close(qint64 conId, QString* error) {
     const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] kill").arg(conId)});
     if (!r.ok() && error) *error = QStringLiteral("swaymsg kill: ") + r.describe();

@@ -97,6 +97,10 @@ public:
     // Asks the window to close, as its frame's close button would.
     bool Close(qint64 conId, QString* error = nullptr);
 
+    // What a program on this desktop wrote on stderr, less the one line
+    // Qt writes about this session's own keyboards (see the .cpp).
+    static QByteArray LessOwnKeyboardLines(const QByteArray& said);
+
     // A window's client area in screenshot pixels, for the field readers.
     WindowInfo InScreenPixels(const View& view) const;
 

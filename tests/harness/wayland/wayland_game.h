@@ -49,7 +49,9 @@ public:
     bool Running() const { return process_.Running(); }
     int ExitCode() const { return process_.ExitCode(); }
     bool Crashed() const { return process_.Crashed(); }
-    QByteArray Stderr() { return process_.Stderr(); }
+    // Everything the game wrote there but the line sway's session makes Qt
+    // write about the harness's own keyboards.
+    QByteArray Stderr() { return SwaySession::LessOwnKeyboardLines(process_.Stderr()); }
     SwaySession& Session() const { return session_; }
 
 private:

@@ -37,7 +37,9 @@ BlockedCloseWatch::BlockedCloseWatch(std::function<bool(WId)> closeAsked) : clos
     if (!x11 || !x11->connection()) return;
     protocolsAtom_ = AtomNamed(x11->connection(), "WM_PROTOCOLS");
     deleteWindowAtom_ = AtomNamed(x11->connection(), "WM_DELETE_WINDOW");
-    if (protocolsAtom_ && deleteWindowAtom_) QCoreApplication::instance()->installNativeEventFilter(this);
+    if (!protocolsAtom_ || !deleteWindowAtom_) return;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    watching_ = true;
 #endif
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// While a message box waits, the field's window behind it is blocked, and Qt
-// drops any close request the desktop sends to a blocked window. The field's
-// close button has to work even then, so on X11 the request is caught on its
-// way in and handed to `closeAsked`; elsewhere this watches nothing.
+// While a message box Qt keeps modal waits, the field's window behind it is
+// blocked, and Qt drops any close request the desktop sends to a blocked
+// window. The field's close button has to work even then, so on X11 the
+// request is caught on its way in and handed to `closeAsked`; elsewhere
+// this watches nothing, and the boxes are kept modal by the host instead
+// (boxes/box_modality.h).
 #include <cstdint>
 #include <functional>
 
@@ -20,8 +22,12 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // Whether it hears the desktop's closes here.
+    bool Watching() const { return watching_; }
+
 private:
     std::function<bool(WId)> closeAsked_;
+    bool watching_ = false;
     std::uint32_t protocolsAtom_ = 0;
     std::uint32_t deleteWindowAtom_ = 0;
 };

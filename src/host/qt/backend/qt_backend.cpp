@@ -153,7 +153,9 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
         window_->repaint();
         parent = window_;
     }
-    return AskPlayer(box, parent, openBox_);
+    // Qt may keep the box modal only where the field's close is heard while
+    // Qt blocks the field.
+    return AskPlayer(box, parent, BoxModalityWhere(blockedClose_.Watching()), openBox_);
 }
 
 void QtBackend::KeyPressed(FieldWidget& window, const QKeyEvent& event) {

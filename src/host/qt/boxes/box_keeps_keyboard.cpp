@@ -12,11 +12,14 @@ namespace host::qt {
 
 namespace {
 
-// Qt drops a key that reaches a blocked window, but before it does, it
-// asks the window's focus widget whether the key is one it wants for
-// itself (a ShortcutOverride), and that question does get through. A key
-// asked about anywhere but in the box goes to the box instead, as the key
-// it is.
+// A key that reaches a held window is dropped, but first Qt asks the
+// window's focus widget whether the key is one it wants for itself (a
+// ShortcutOverride). Where the host keeps the box modal
+// (host_modality.cpp) that question always comes; under Qt's own modality
+// Qt drops it with the key when the desktop hands the key to a blocked
+// window, and the box taking the keyboard back (below) is what serves. A
+// key asked about anywhere but in the box goes to the box instead, as the
+// key it is.
 class KeysToBox final : public QObject {
 public:
     explicit KeysToBox(QWidget& box) : QObject(&box), box_(&box) { qApp->installEventFilter(this); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/boxes/message_box.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "host/qt/boxes/answer_by_button.h"
 #include "host/qt/boxes/box_keeps_keyboard.h"
+#include "host/qt/boxes/host_modality.h"
 #include "host/qt/boxes/title_room.h"
 
 namespace host::qt {
@@ -25,15 +27,35 @@ QString PlainLines(const std::string& text) {
     return lines;
 }
 
+// Shows the box and returns once it is answered or taken down.
+void WaitForAnswer(QMessageBox& box, BoxModality modality) {
+    if (modality == BoxModality::KeptByQt) {
+        box.exec();
+        return;
+    }
+    // exec() would make the box modal in Qt's eyes whatever it was told, so
+    // the host's wait is a loop of its own.
+    KeepModalByHost(box);
+    QEventLoop wait;
+    QObject::connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
+    box.show();
+    // An answer that came while the box was being shown has ended the wait
+    // before it began.
+    if (box.isVisible()) wait.exec();
+}
+
 }  // namespace
 
-int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessageBox>& open) {
+int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality, QPointer<QMessageBox>& open) {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromStdString(request.title));
     box.setTextFormat(Qt::PlainText);  // a program's text is never markup
     box.setText(PlainLines(request.text));
-    box.setWindowModality(Qt::ApplicationModal);
+    // A QMessageBox starts out application modal. Set before the frame's
+    // buttons are: QMessageBox's setWindowModality sets the window's flags
+    // anew.
+    box.setWindowModality(modality == BoxModality::KeptByQt ? Qt::ApplicationModal : Qt::NonModal);
 
     QPushButton* yes = nullptr;
     if (AsksYesOrNo(request.buttons)) {
@@ -55,7 +77,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessa
     MakeRoomForTitle(box);
     KeepKeyboardOnBox(box);
     open = &box;
-    box.exec();
+    WaitForAnswer(box, modality);
     open = nullptr;
 
     if (!yes) return kAnswerOk;

@@ -5,17 +5,19 @@
 #include <QPointer>
 
 #include "host/backend.h"
+#include "host/qt/boxes/box_modality.h"
 
 class QMessageBox;
 class QWidget;
 
 namespace host::qt {
 
-// Waits for the player and returns kAnswerOk, kAnswerYes or kAnswerNo.
+// Waits for the player and returns kAnswerOk, kAnswerYes or kAnswerNo; the
+// rest of the program is held meanwhile by whoever `modality` says.
 // `open` points at the box while it waits, so whoever closes the field's
 // window can take the box down with it; a box taken down that way, or
 // dismissed with Escape or its close button, answers No (OK when OK is all
 // it offers).
-int AskPlayer(const MessageBoxRequest& request, QWidget* parent, QPointer<QMessageBox>& open);
+int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality, QPointer<QMessageBox>& open);
 
 }  // namespace host::qt
