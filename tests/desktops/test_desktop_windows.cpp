@@ -204,14 +204,24 @@ private slots:
                                                   QStringLiteral("60"), QStringLiteral("40")})
                 .ok();
         };
-        // How far one such move takes the window here (xdotool counts from
-        // the window inside the frame, and window managers differ in how
-        // they take that), once it has come to rest.
+        // Near the screen's corner first, so two moves keep it whole on the
+        // screen (where window managers would push it back), then how far
+        // one such move takes the window here (xdotool counts from the
+        // window inside the frame, and window managers differ in how they
+        // take that), once it has come to rest.
+        QVERIFY2(session
+                     ->Run(QStringLiteral("xdotool"),
+                           {QStringLiteral("windowmove"), id, QStringLiteral("100"), QStringLiteral("100")})
+                     .ok(),
+                 "xdotool windowmove failed");
+        QTest::qWait(1000);
+        const auto start = session->Describe(g.field.id);
+        QVERIFY(start);
         QVERIFY2(moveOn(), "xdotool windowmove failed");
         QTest::qWait(1000);
         const auto first = session->Describe(g.field.id);
         QVERIFY(first);
-        const QPoint step = first->outer().topLeft() - g.field.outer().topLeft();
+        const QPoint step = first->outer().topLeft() - start->outer().topLeft();
         QVERIFY2(step.manhattanLength() > 20,
                  qPrintable(QStringLiteral("the move did not move it: ") + first->describe()));
 
