@@ -84,8 +84,12 @@ std::string OpenablePlatforms(const std::string& platforms, const DisplaysThere&
 
 std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& displays) {
     if (platforms.empty() || !OpenablePlatforms(platforms, displays).empty()) return {};
+    // Only Wayland and X names are left: any other can always be tried.
     bool wayland = false, x = false;
-    for (const std::string& entry : Entries(platforms)) (KindOf(entry) == Kind::Wayland ? wayland : x) = true;
+    for (const std::string& entry : Entries(platforms)) {
+        wayland = wayland || KindOf(entry) == Kind::Wayland;
+        x = x || KindOf(entry) == Kind::X;
+    }
     const std::string named = "QT_QPA_PLATFORM=" + platforms;
     if (wayland && !x && !displays.xName.empty())
         return named + ", but there is no Wayland display (" + WaylandWords(displays) +
