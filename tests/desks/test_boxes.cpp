@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The boxes as the screen shows them, on every desk: words and plain buttons, no green or
 // red picture on any button; and a question that waits for its answer,
-// whatever else the player presses.
+// whatever else the player presses, with Yes the button Return presses
+// whatever arrow keys came before.
 #include <QtTest>
 
 #include "harness/desk_play.h"
@@ -122,6 +123,33 @@ private slots:
                      },
                      5000, &next, &error),
                  qPrintable(QStringLiteral("the next round did not start: ") + error));
+
+        // A steering key the player still presses, or holds down, as the
+        // question comes leaves Yes the button Return presses: the game goes
+        // on to its next box (No would end it).
+        for (const bool held : {false, true}) {
+            const QString how = held ? QStringLiteral("Right held") : QStringLiteral("Right");
+            RoundOnDesk again;
+            QVERIFY2(LoseRound(*desk_, pictures_, &*field, &again, &error), qPrintable(error));
+            const bool sent = held ? desk_->HoldKey(again.box, QStringLiteral("Right"), 1500, &error)
+                                   : desk_->PressKeys(again.box, {QStringLiteral("Right")}, &error);
+            QVERIFY2(sent, qPrintable(error));
+            QVERIFY2(!WaitFor([&] { return !StillUp(again.box.id); }, 300),
+                     qPrintable(how + QStringLiteral(" answered \"You lost.  Play again?\"")));
+            QVERIFY2(Answer(*desk_, again.box, QStringLiteral("Return"), &error), qPrintable(error));
+            auto next = WaitForBox(*desk_, 10000, &error, again.box.id);
+            QVERIFY2(next,
+                     qPrintable(QStringLiteral("Return after ") + how + QStringLiteral(" answered No: ") + error));
+            // The boxes that follow (the lives, the level), each answered
+            // with Return, and then the next round.
+            for (int i = 0; i < 4 && next; ++i) {
+                QVERIFY2(Answer(*desk_, *next, QStringLiteral("Return"), &error), qPrintable(error));
+                QString none;
+                next = WaitForBox(*desk_, 2000, &none, next->id);
+            }
+            field = WaitForField(*desk_, 10000, &error);
+            QVERIFY2(field, qPrintable(how + QStringLiteral(": ") + error));
+        }
     }
 };
 

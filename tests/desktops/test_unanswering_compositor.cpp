@@ -2,7 +2,8 @@
 // A Wayland compositor that cannot be used: one that takes the connection
 // and never answers (frozen, or stopped), and a stale socket nobody listens
 // on. With an X display at hand the game uses X, saying so in one line for
-// the silent one and nothing for the stale one; with none, the one "cannot
+// the silent one and nothing for the stale one, nor where there is no
+// Wayland display at all though Wayland is asked for first; with none, the one "cannot
 // open a display" line and status 1 within two seconds. No line of the
 // start-up ever begins with ": ".
 #include <QtTest>
@@ -152,10 +153,24 @@ private slots:
                  r.err.constData());
     }
 
-    void staleSocketWithX() {
+    // X used, and nothing said: where a stale socket is all there is of
+    // Wayland, and where there is no Wayland display at all though the
+    // session says it is one or the person names Wayland before X.
+    void xWithNothingSaid_data() {
+        QTest::addColumn<QStringList>("env");
+        QTest::newRow("a stale socket") << WaylandEnv(QStringLiteral("wayland-stale"));
+        const QStringList noWayland{QStringLiteral("WAYLAND_DISPLAY="),
+                                    QStringLiteral("XDG_RUNTIME_DIR=") + run_.path()};
+        QTest::newRow("no Wayland display, a Wayland session")
+            << noWayland + QStringList{QStringLiteral("QT_QPA_PLATFORM="), QStringLiteral("XDG_SESSION_TYPE=wayland")};
+        QTest::newRow("no Wayland display, the person's wayland;xcb")
+            << noWayland + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb")};
+    }
+    void xWithNothingSaid() {
+        QFETCH(QStringList, env);
         FakeCompositor stale(run_.path(), QStringLiteral("wayland-stale"), false);
         QVERIFY(stale.ok());
-        Game game(session_, BuiltProgram(), WaylandEnv(QStringLiteral("wayland-stale")));
+        Game game(session_, BuiltProgram(), env);
         QString error;
         QVERIFY2(game.Start(&error), qPrintable(error));
         QVERIFY2(game.WaitForField(10000, &error), qPrintable(QStringLiteral("no window on X: ") + error));

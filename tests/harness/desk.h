@@ -96,6 +96,9 @@ public:
     // Keys (X key names: Left, Return, alt+F4, p) to `window`, given the
     // keyboard first if it has not.
     virtual bool PressKeys(const DeskWindow& window, const QStringList& keys, QString* error) = 0;
+    // One key held down at `window` for `ms`, long enough to repeat, then
+    // let go.
+    virtual bool HoldKey(const DeskWindow& window, const QString& key, int ms, QString* error) = 0;
     // A click of the pointer, in screenshot pixels.
     virtual bool Click(QPoint at, QString* error) = 0;
     // What the frame's close button does.

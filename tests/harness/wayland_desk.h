@@ -35,6 +35,9 @@ public:
     bool PressKeys(const DeskWindow& window, const QStringList& keys, QString* error) override {
         return session_.PressKeys(qint64(window.id), keys, error);
     }
+    bool HoldKey(const DeskWindow& window, const QString& key, int ms, QString* error) override {
+        return session_.HoldKey(qint64(window.id), key, ms, error);
+    }
     // wtype types, but points nowhere: a test that clicks skips this desk.
     bool Click(QPoint, QString* error) override;
     bool Close(const DeskWindow& window, QString* error) override { return session_.Close(qint64(window.id), error); }

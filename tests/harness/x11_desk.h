@@ -47,6 +47,9 @@ public:
     bool PressKeys(const DeskWindow& window, const QStringList& keys, QString* error) override {
         return session_.PressKeys(window.id, keys, error);
     }
+    bool HoldKey(const DeskWindow& window, const QString& key, int ms, QString* error) override {
+        return session_.HoldKey(window.id, key, ms, error);
+    }
     bool Click(QPoint at, QString* error) override { return session_.ClickAt(at, error); }
     bool Close(const DeskWindow& window, QString* error) override;
 

@@ -2,7 +2,8 @@
 // While a box waits, the field behind it takes no key and no click of its
 // own; a key that reaches the field's window anyway (the desktop gave the
 // field the keyboard: mutter and kwin on Wayland do when the field is
-// clicked) answers the box as if the box had it.
+// clicked) answers the box as if the box had it, a steering key there
+// as little as in the box.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,13 +110,19 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("answer");
         QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("steering");  // a steering key at the field first, or 0
         for (const Way way : {Way::ThroughTheWindow, Way::StraightToTheWidget}) {
             const char* how = way == Way::ThroughTheWindow ? "at the window" : "at the widget";
             QTest::addRow("Return to Yes/No, %s", how)
-                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way;
-            QTest::addRow("N to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_N) << host::kAnswerNo << way;
-            QTest::addRow("Y to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_Y) << host::kAnswerYes << way;
-            QTest::addRow("Return to OK, %s", how) << host::kOkOnly << int(Qt::Key_Return) << host::kAnswerOk << way;
+                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way << 0;
+            QTest::addRow("N to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_N) << host::kAnswerNo << way << 0;
+            QTest::addRow("Y to Yes/No, %s", how) << host::kYesNo << int(Qt::Key_Y) << host::kAnswerYes << way << 0;
+            QTest::addRow("Return to OK, %s", how)
+                << host::kOkOnly << int(Qt::Key_Return) << host::kAnswerOk << way << 0;
+            QTest::addRow("Right, then Return to Yes/No, %s", how)
+                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way << int(Qt::Key_Right);
+            QTest::addRow("Left, then Return to Yes/No, %s", how)
+                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way << int(Qt::Key_Left);
         }
     }
     void keysAtTheFieldAnswerTheBox() {
@@ -123,6 +130,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, answer);
         QFETCH(Way, way);
+        QFETCH(int, steering);
         Rig rig;
         int got = -1;
         int asked = 0;
@@ -137,6 +145,11 @@ private slots:
         auto watch = WhenBoxWaits([&](QMessageBox&) {
             // The key arrives at the field, not at the box.
             const WatchedWhile watching(*field, atField);
+            if (steering) {
+                PressAtField(*field, way, static_cast<Qt::Key>(steering));
+                // The keys come round to the box through its event queue.
+                QCoreApplication::processEvents();
+            }
             PressAtField(*field, way, static_cast<Qt::Key>(key));
         });
         QTest::keyClick(field, Qt::Key_Space);

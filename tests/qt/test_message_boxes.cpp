@@ -37,8 +37,35 @@ enum class Reply {
     CloseBox,
     CloseBoxWindow,
     ClickYes,
-    ClickNo
+    ClickNo,
+    LeftThenReturn,
+    RightThenReturn,
+    UpThenReturn,
+    DownThenReturn,
+    RightRepeatingThenReturn,
+    NHeldFromBefore,
+    ReturnHeldFromBefore
 };
+
+// A key the player pressed before the box came and still holds: the box
+// sees only its repeats and then its release.
+// (Once a key has answered the box, nothing has the focus.)
+void SendToFocus(QKeyEvent&& key) {
+    if (QWidget* focus = QApplication::focusWidget()) QCoreApplication::sendEvent(focus, &key);
+}
+
+void Repeats(Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i)
+        for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress})
+            SendToFocus(QKeyEvent(type, key, Qt::NoModifier, QString(), true));
+}
+
+void Released(Qt::Key key) { SendToFocus(QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier)); }
+
+void ArrowThenReturn(Qt::Key arrow) {
+    QTest::keyClick(QApplication::focusWidget(), arrow);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
 
 void Give(QMessageBox& box, Reply reply) {
     switch (reply) {
@@ -60,6 +87,24 @@ void Give(QMessageBox& box, Reply reply) {
     case Reply::CloseBoxWindow: box.windowHandle()->close(); break;
     case Reply::ClickYes: QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); break;
     case Reply::ClickNo: QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); break;
+    case Reply::LeftThenReturn: ArrowThenReturn(Qt::Key_Left); break;
+    case Reply::RightThenReturn: ArrowThenReturn(Qt::Key_Right); break;
+    case Reply::UpThenReturn: ArrowThenReturn(Qt::Key_Up); break;
+    case Reply::DownThenReturn: ArrowThenReturn(Qt::Key_Down); break;
+    case Reply::RightRepeatingThenReturn:
+        // Right held through the landing, let go, then Return.
+        Repeats(Qt::Key_Right, 5);
+        Released(Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    case Reply::NHeldFromBefore:
+        Repeats(Qt::Key_N, 3);
+        Released(Qt::Key_N);
+        break;
+    case Reply::ReturnHeldFromBefore:
+        Repeats(Qt::Key_Return, 3);
+        Released(Qt::Key_Return);
+        break;
     }
 }
 
@@ -182,6 +227,18 @@ private slots:
         QTest::newRow("Yes/No: Alt+N") << host::kYesNo << Reply::AltN << host::kAnswerNo;
         QTest::newRow("Yes/No: Yes clicked") << host::kYesNo << Reply::ClickYes << host::kAnswerYes;
         QTest::newRow("Yes/No: No clicked") << host::kYesNo << Reply::ClickNo << host::kAnswerNo;
+        // Steering keys still coming as the question shows leave Yes the
+        // button Enter presses.
+        QTest::newRow("Yes/No: Left, Return takes Yes") << host::kYesNo << Reply::LeftThenReturn << host::kAnswerYes;
+        QTest::newRow("Yes/No: Right, Return takes Yes") << host::kYesNo << Reply::RightThenReturn << host::kAnswerYes;
+        QTest::newRow("Yes/No: Up, Return takes Yes") << host::kYesNo << Reply::UpThenReturn << host::kAnswerYes;
+        QTest::newRow("Yes/No: Down, Return takes Yes") << host::kYesNo << Reply::DownThenReturn << host::kAnswerYes;
+        QTest::newRow("Yes/No: Right repeating, Return takes Yes")
+            << host::kYesNo << Reply::RightRepeatingThenReturn << host::kAnswerYes;
+        QTest::newRow("Yes/No: N held from before does nothing")
+            << host::kYesNo << Reply::NHeldFromBefore << kStillWaiting;
+        QTest::newRow("Yes/No: Return held from before does nothing")
+            << host::kYesNo << Reply::ReturnHeldFromBefore << kStillWaiting;
         QTest::newRow("Yes/No: Escape does nothing") << host::kYesNo << Reply::Escape << kStillWaiting;
         QTest::newRow("Yes/No: closing does nothing") << host::kYesNo << Reply::CloseBox << kStillWaiting;
         QTest::newRow("Yes/No: the desktop's close does nothing")
@@ -197,8 +254,10 @@ private slots:
         auto watch = WhenBoxWaits([&](QMessageBox& box) {
             Give(box, reply);
             if (answer != kStillWaiting) return;
-            // Escape and close act at once when they act at all; the box
-            // still up with nothing clicked means it is still waiting.
+            // Escape and close act at once when they act at all, a button's
+            // letter once its click is drawn (100 ms); the box still up with
+            // nothing clicked after that means it is still waiting.
+            QTest::qWait(250);
             waitedOn = box.isVisible() && !box.clickedButton();
             QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
         });

@@ -130,6 +130,70 @@ private slots:
         QCOMPARE(QString::fromStdString(host::qt::PlatformFor(facts)), platform);
     }
 
+    // The platforms Qt is let try, and why none can open, on the displays
+    // there are: `wayland` a socket there (WAYLAND_DISPLAY as given), `x`
+    // DISPLAY as given.
+    void platformsThatCanOpen_data() {
+        QTest::addColumn<QString>("platforms");
+        QTest::addColumn<QString>("waylandName");
+        QTest::addColumn<bool>("waylandThere");
+        QTest::addColumn<QString>("xName");
+        QTest::addColumn<QString>("openable");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a Wayland session with only X") << "wayland;xcb"
+                                                       << "" << false << ":1"
+                                                       << "xcb"
+                                                       << "";
+        QTest::newRow("a Wayland session with both") << "wayland;xcb"
+                                                     << "wayland-1" << true << ":1"
+                                                     << "wayland;xcb"
+                                                     << "";
+        QTest::newRow("the person's wayland-egl;xcb:opts with only X") << "wayland-egl;xcb:opts"
+                                                                       << "" << false << ":1"
+                                                                       << "xcb:opts"
+                                                                       << "";
+        QTest::newRow("the person's wayland with only X")
+            << "wayland"
+            << "" << false << ":1"
+            << ""
+            << "QT_QPA_PLATFORM=wayland, but there is no Wayland display (WAYLAND_DISPLAY unset); there is an X "
+               "display (DISPLAY=:1)";
+        QTest::newRow("the person's xcb with only Wayland")
+            << "xcb"
+            << "wayland-1" << true << ""
+            << ""
+            << "QT_QPA_PLATFORM=xcb, but there is no X display (DISPLAY unset); there is a Wayland display "
+               "(WAYLAND_DISPLAY=wayland-1)";
+        QTest::newRow("the person's wayland with nothing") << "wayland"
+                                                           << "" << false << ""
+                                                           << ""
+                                                           << "";
+        QTest::newRow("offscreen, with nothing") << "offscreen"
+                                                 << "" << false << ""
+                                                 << "offscreen"
+                                                 << "";
+        QTest::newRow("xcb with only X") << "xcb"
+                                         << "" << false << ":0"
+                                         << "xcb"
+                                         << "";
+    }
+    void platformsThatCanOpen() {
+        QFETCH(QString, platforms);
+        QFETCH(QString, waylandName);
+        QFETCH(bool, waylandThere);
+        QFETCH(QString, xName);
+        QFETCH(QString, openable);
+        QFETCH(QString, why);
+        host::qt::DisplaysThere displays;
+        displays.waylandName = waylandName.toStdString();
+        displays.waylandSocket =
+            "/run/user/1000/" + (waylandName.isEmpty() ? std::string("wayland-0") : displays.waylandName);
+        displays.waylandSocketThere = waylandThere;
+        displays.xName = xName.toStdString();
+        QCOMPARE(QString::fromStdString(host::qt::OpenablePlatforms(platforms.toStdString(), displays)), openable);
+        QCOMPARE(QString::fromStdString(host::qt::WhyNoneOpens(platforms.toStdString(), displays)), why);
+    }
+
     void framesOffered_data() {
         QTest::addColumn<QStringList>("globals");
         QTest::addColumn<bool>("draws");

@@ -2,7 +2,9 @@
 // Platforms whose plugin loads but then finds nothing to show on (linuxfb
 // without a frame buffer, wayland without a compositor) end the game the
 // way a missing X display does: one plain line and status 1, never the
-// plugin's own lines or an abort.
+// plugin's own lines or an abort. Where the platform the player named
+// finds no display of its kind but another kind is there, the line says
+// so.
 #include <QtTest>
 
 #include <QFileInfo>
@@ -31,25 +33,55 @@ private slots:
         QVERIFY(QDir(scratch_.path()).mkdir(QStringLiteral("run")));
         QFile::setPermissions(scratch_.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Where a compositor's socket would be; nobody listens (a row that
+        // wants one names it, the game never gets as far as connecting).
+        QFile socket(scratch_.filePath(QStringLiteral("run/wayland-here")));
+        QVERIFY(socket.open(QIODevice::WriteOnly));
     }
 
     void nothingToShowOnIsOneLineAndStatusOne_data() {
         // Environment changes: NAME=value sets, a bare NAME removes.
         QTest::addColumn<QStringList>("environment");
+        // The line, where the game names the platform and the display that
+        // is there instead; empty: the plugin's own reason in brackets.
+        QTest::addColumn<QByteArray>("line");
         const QString run = scratch_.filePath(QStringLiteral("run"));
         QTest::newRow("linuxfb, no frame buffer")
-            << QStringList{QStringLiteral("QT_QPA_PLATFORM=linuxfb:fb=") + scratch_.filePath(QStringLiteral("fb0"))};
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=linuxfb:fb=") + scratch_.filePath(QStringLiteral("fb0"))}
+            << QByteArray();
         QTest::newRow("wayland, no compositor")
-            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run};
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run}
+            << QByteArray();
         QTest::newRow("wayland, a compositor that is not there")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
-                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here")};
+                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here")}
+            << QByteArray();
         QTest::newRow("wayland, no runtime folder either")
-            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR")};
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR")}
+            << QByteArray();
+        QTest::newRow("wayland, only an X display")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
+                           QStringLiteral("DISPLAY=:1")}
+            << QByteArray(
+                   "tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
+                   "display (WAYLAND_DISPLAY unset); there is an X display (DISPLAY=:1)\n");
+        QTest::newRow("wayland, a socket that is not there, and an X display")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
+                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here"), QStringLiteral("DISPLAY=:1")}
+            << (QByteArray("tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
+                           "display (WAYLAND_DISPLAY=wayland-nobody-here: no socket at ") +
+                QFile::encodeName(run) + "/wayland-nobody-here); there is an X display (DISPLAY=:1)\n");
+        QTest::newRow("xcb, only a Wayland display")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
+                           QStringLiteral("WAYLAND_DISPLAY=wayland-here")}
+            << QByteArray(
+                   "tumblewick: cannot open a display: QT_QPA_PLATFORM=xcb, but there is no X display "
+                   "(DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY=wayland-here)\n");
     }
 
     void nothingToShowOnIsOneLineAndStatusOne() {
         QFETCH(QStringList, environment);
+        QFETCH(QByteArray, line);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
         for (const QString& change : environment) {
@@ -70,6 +102,10 @@ private slots:
         const QByteArray err = game.readAllStandardError();
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);
         QCOMPARE(game.exitCode(), 1);
+        if (!line.isEmpty()) {
+            QCOMPARE(err, line);
+            return;
+        }
         QVERIFY2(err.count('\n') == 1 && err.endsWith(")\n"), err.constData());
         const QByteArray prefix = "tumblewick: cannot open a display (";
         QVERIFY2(err.startsWith(prefix), err.constData());

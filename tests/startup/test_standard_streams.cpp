@@ -3,7 +3,8 @@
 // has gone, the game still plays: the round whose lost-round picture is
 // missing (so the game has a warning to write) ends in its box, the box
 // after it comes, the next round starts, and closing the window ends the
-// game with status 0.
+// game with status 0. So it does with no font to draw its text in, after
+// one line that says which package brings one.
 #include <QtTest>
 
 #include <QFile>
@@ -27,16 +28,29 @@ private slots:
 
     void playsOnWithWarningsGoingNowhere_data() {
         QTest::addColumn<QString>("streams");
-        QTest::addColumn<QList<int>>("closed");  // the descriptors the game finds closed
-        QTest::newRow("stderr closed") << "stderr-closed" << QList<int>{2};
-        QTest::newRow("stdout and stderr closed") << "output-closed" << QList<int>{1, 2};
-        QTest::newRow("stdin, stdout and stderr closed") << "all-closed" << QList<int>{0, 1, 2};
-        QTest::newRow("stderr a pipe whose reader has gone") << "stderr-dead-pipe" << QList<int>{};
+        QTest::addColumn<QList<int>>("closed");        // the descriptors the game finds closed
+        QTest::addColumn<QStringList>("environment");  // NAME=value pairs added to the game's
+        QTest::addColumn<QByteArray>("firstLine");     // on stderr, where it is open
+        QTest::newRow("stderr closed") << "stderr-closed" << QList<int>{2} << QStringList{} << QByteArray();
+        QTest::newRow("stdout and stderr closed")
+            << "output-closed" << QList<int>{1, 2} << QStringList{} << QByteArray();
+        QTest::newRow("stdin, stdout and stderr closed")
+            << "all-closed" << QList<int>{0, 1, 2} << QStringList{} << QByteArray();
+        QTest::newRow("stderr a pipe whose reader has gone")
+            << "stderr-dead-pipe" << QList<int>{} << QStringList{} << QByteArray();
+        // A fontconfig set-up that names no font folder: no font at all.
+        QTest::newRow("no font, the streams open")
+            << "" << QList<int>{}
+            << QStringList{QStringLiteral("FONTCONFIG_FILE=") + QStringLiteral(TUMBLEWICK_NO_FONTS_CONF)}
+            << QByteArray(
+                   "tumblewick: no font found; the boxes and the lives label need one (Debian: fonts-dejavu-core)");
     }
 
     void playsOnWithWarningsGoingNowhere() {
         QFETCH(QString, streams);
         QFETCH(QList<int>, closed);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, firstLine);
 
         InstalledCopy copy;
         QString error;
@@ -45,14 +59,15 @@ private slots:
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QString launcher = scratch.filePath(QStringLiteral("tumblewick"));
-        QVERIFY2(startup::WriteLauncher(launcher,
-                                        startup::ShellQuoted(TUMBLEWICK_STREAM_LAUNCHER) + ' ' + streams.toLatin1() +
-                                            ' ' + startup::ShellQuoted(copy.Program().toLocal8Bit()),
-                                        &error),
-                 qPrintable(error));
+        const QByteArray streamsAs =
+            streams.isEmpty() ? QByteArray()
+                              : startup::ShellQuoted(TUMBLEWICK_STREAM_LAUNCHER) + ' ' + streams.toLatin1() + ' ';
+        QVERIFY2(
+            startup::WriteLauncher(launcher, streamsAs + startup::ShellQuoted(copy.Program().toLocal8Bit()), &error),
+            qPrintable(error));
 
         StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error), qPrintable(error));
+        QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error, environment), qPrintable(error));
         Game& game = *g.game;
         WindowInfo field = g.field;
         // A closed stream is taken by /dev/null before anything else can
@@ -83,6 +98,13 @@ private slots:
                      [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), &error); },
                      5000, &fresh, nullptr),
                  qPrintable(error));
+
+        if (!firstLine.isEmpty()) {
+            // The line comes once, first, and the game plays on after it.
+            const QByteArray err = game.Stderr();
+            QVERIFY2(err.startsWith(firstLine + '\n'), err.constData());
+            QCOMPARE(err.count(firstLine), 1);
+        }
 
         QVERIFY2(session_.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
         QVERIFY2(game.WaitForExit(10000), "the game is still running after Alt+F4");

@@ -363,8 +363,7 @@ const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"), QStringLiteral("Rig
 
 }  // namespace
 
-bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
-    if (!Focus(conId, error)) return false;
+QStringList SwaySession::OneKeymap() const {
     QStringList args;
     if (!xDisplay_.isEmpty()) {
         // Each wtype is a keyboard of its own, whose keymap holds only the
@@ -378,12 +377,28 @@ bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* erro
         // is all it costs, and the X server drops such a release unseen.
         for (const QString& key : kKeysOfEveryKeymap) args << QStringLiteral("-p") << key;
     }
+    return args;
+}
+
+bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
+    if (!Focus(conId, error)) return false;
+    QStringList args = OneKeymap();
     for (int i = 0; i < keys.size(); ++i) {
         if (i > 0) args << QStringLiteral("-s") << QStringLiteral("40");
         args << QStringLiteral("-k") << keys[i];
     }
     const ToolResult r = Run(QStringLiteral("wtype"), args);
     if (!r.ok() && error) *error = QStringLiteral("wtype %1: ").arg(keys.join(QLatin1Char(' '))) + r.describe();
+    return r.ok();
+}
+
+bool SwaySession::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
+    if (!Focus(conId, error)) return false;
+    const QStringList args =
+        OneKeymap() +
+        QStringList{QStringLiteral("-P"), key, QStringLiteral("-s"), QString::number(ms), QStringLiteral("-p"), key};
+    const ToolResult r = Run(QStringLiteral("wtype"), args, ms + 10000);
+    if (!r.ok() && error) *error = QStringLiteral("wtype -P %1 -p %1: ").arg(key) + r.describe();
     return r.ok();
 }
 

@@ -84,6 +84,8 @@ public:
     // Starts a program as the session's user; it dies with the harness.
     bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
                      QString* error, const QString& logFile = {}) const;
+    // wtype's first arguments: for XWayland, the one keymap (see PressKeys).
+    QStringList OneKeymap() const;
     ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
 
     // The whole output as it shows now, in device pixels.
@@ -93,6 +95,9 @@ public:
     // key names) pressed and released in order; for XWayland, every time
     // on one keymap, as one keyboard would.
     bool PressKeys(qint64 conId, const QStringList& keys, QString* error = nullptr);
+    // One key held down for `ms` (Qt, or XWayland, repeats it meanwhile),
+    // then let go; on the same keymap as PressKeys.
+    bool HoldKey(qint64 conId, const QString& key, int ms, QString* error = nullptr);
     bool Focus(qint64 conId, QString* error = nullptr);
     // Asks the window to close, as its frame's close button would.
     bool Close(qint64 conId, QString* error = nullptr);

@@ -434,6 +434,16 @@ bool XSession::PressKeys(quint64 window, const QStringList& keys, QString* error
     return r.ok();
 }
 
+bool XSession::HoldKey(quint64 window, const QString& key, int ms, QString* error) {
+    if (ActiveWindow() != window && !Activate(window, error)) return false;
+    const ToolResult r = Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("keydown"), key, QStringLiteral("sleep"),
+                              QString::number(ms / 1000.0, 'f', 3), QStringLiteral("keyup"), key},
+                             ms + 5000);
+    if (!r.ok() && error) *error = QStringLiteral("xdotool keydown, keyup: ") + r.describe();
+    return r.ok();
+}
+
 bool XSession::ClickAt(QPoint at, QString* error) {
     const ToolResult r = Run(QStringLiteral("xdotool"),
                              // --sync waits for the pointer to move, so it starts off from elsewhere.

@@ -103,6 +103,9 @@ public:
     // first if it is not the active one. Then each key (xdotool key names)
     // is pressed and released, in order.
     bool PressKeys(quint64 window, const QStringList& keys, QString* error = nullptr);
+    // One key held down for `ms` (the X server repeats it meanwhile), then
+    // let go; the keyboard goes to window first as above.
+    bool HoldKey(quint64 window, const QString& key, int ms, QString* error = nullptr);
     bool Activate(quint64 window, QString* error = nullptr);
     bool ClickAt(QPoint screenPoint, QString* error = nullptr);
 

@@ -10,6 +10,7 @@
 #include "host/qt/boxes/answer_by_button.h"
 #include "host/qt/boxes/box_keeps_keyboard.h"
 #include "host/qt/boxes/host_modality.h"
+#include "host/qt/boxes/question_keeps_focus.h"
 #include "host/qt/boxes/title_room.h"
 
 namespace host::qt {
@@ -63,6 +64,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality mod
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
         AnswerOnlyByButton(box);
+        KeepFocusOnDefault(box);
         // The desktop's theme may dress Yes and No in green and red; the
         // program's boxes carry words only.
         yes->setIcon(QIcon());

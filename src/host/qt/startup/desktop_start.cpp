@@ -5,6 +5,7 @@
 
 #include "host/command_line.h"
 #include "host/qt/startup/display_guard.h"
+#include "host/qt/startup/font_check.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/screen_depth.h"
 #include "host/qt/startup/standard_streams.h"
@@ -35,6 +36,7 @@ QApplication& DesktopStart::OpenTheDisplay(int& argc, char* argv[], const Applic
     application_ = make ? make(argc, argv) : std::make_unique<QApplication>(argc, argv);
     guard.Release();
     displayLost_.emplace(identity_.name);
+    SayWhenNoFont(identity_.name.c_str());
     return *application_;
 }
 

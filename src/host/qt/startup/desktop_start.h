@@ -29,7 +29,8 @@ public:
     std::optional<int> BeforeTheApplication(int argc, char* argv[]);
     // The application made under the display guard (a display that does
     // not open ends the program here with one line), then watched for a
-    // display lost later. `make` may be empty: a plain QApplication.
+    // display lost later; with no font to draw text in, one line says so.
+    // `make` may be empty: a plain QApplication.
     // `argc` must outlive the application.
     QApplication& OpenTheDisplay(int& argc, char* argv[], const ApplicationMaker& make);
     // Whether the window fits a screen at the scale Qt settled on, and the

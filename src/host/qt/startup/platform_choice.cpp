@@ -23,7 +23,82 @@ std::string Variable(const char* name) {
 // the start-up little.
 constexpr int kCompositorAnswerMs = 500;
 
+enum class Kind { Wayland, X, Other };
+
+Kind KindOf(const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find(':'));
+    if (name.rfind("wayland", 0) == 0) return Kind::Wayland;
+    if (name == "xcb") return Kind::X;
+    return Kind::Other;
+}
+
+std::vector<std::string> Entries(const std::string& platforms) {
+    std::vector<std::string> entries;
+    std::size_t from = 0;
+    while (from <= platforms.size()) {
+        const std::size_t to = std::min(platforms.find(';', from), platforms.size());
+        if (to > from) entries.push_back(platforms.substr(from, to - from));
+        from = to + 1;
+    }
+    return entries;
+}
+
+bool CanOpen(Kind kind, const DisplaysThere& displays) {
+    if (kind == Kind::Wayland) return displays.waylandSocketThere;
+    if (kind == Kind::X) return !displays.xName.empty();
+    return true;
+}
+
+std::string WaylandWords(const DisplaysThere& d) {
+    if (d.waylandName.empty()) return "WAYLAND_DISPLAY unset";
+    if (d.waylandSocket.empty()) return "WAYLAND_DISPLAY=" + d.waylandName + ", and no runtime folder";
+    return "WAYLAND_DISPLAY=" + d.waylandName + ": no socket at " + d.waylandSocket;
+}
+
+DisplaysThere DisplaysNow() {
+    DisplaysThere d;
+    d.waylandName = Variable("WAYLAND_DISPLAY");
+    // Qt's Wayland plugin takes wayland-0 when WAYLAND_DISPLAY is unset.
+    d.waylandSocket =
+        WaylandSocketPath(d.waylandName.empty() ? "wayland-0" : d.waylandName, Variable("XDG_RUNTIME_DIR"));
+    d.waylandSocketThere = !d.waylandSocket.empty() && ::access(d.waylandSocket.c_str(), F_OK) == 0;
+    d.xName = Variable("DISPLAY");
+    return d;
+}
+
+// The platforms Qt itself tries when nobody names one: Wayland first in a
+// Wayland session, then X.
+std::string QtsOwnPlatforms() { return Variable("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : ""; }
+
 }  // namespace
+
+std::string OpenablePlatforms(const std::string& platforms, const DisplaysThere& displays) {
+    std::string kept;
+    for (const std::string& entry : Entries(platforms)) {
+        if (!CanOpen(KindOf(entry), displays)) continue;
+        if (!kept.empty()) kept += ';';
+        kept += entry;
+    }
+    return kept;
+}
+
+std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& displays) {
+    if (platforms.empty() || !OpenablePlatforms(platforms, displays).empty()) return {};
+    // Only Wayland and X names are left: any other can always be tried.
+    bool wayland = false, x = false;
+    for (const std::string& entry : Entries(platforms)) {
+        wayland = wayland || KindOf(entry) == Kind::Wayland;
+        x = x || KindOf(entry) == Kind::X;
+    }
+    const std::string named = "QT_QPA_PLATFORM=" + platforms;
+    if (wayland && !x && !displays.xName.empty())
+        return named + ", but there is no Wayland display (" + WaylandWords(displays) +
+               "); there is an X display (DISPLAY=" + displays.xName + ")";
+    if (x && !wayland && displays.waylandSocketThere)
+        return named + ", but there is no X display (DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY=" +
+               (displays.waylandName.empty() ? std::string("wayland-0") : displays.waylandName) + ")";
+    return {};
+}
 
 std::string PlatformFor(const DesktopFacts& facts) {
     if (facts.platformSetByPerson || !facts.waylandDisplay) return {};
@@ -40,7 +115,28 @@ bool DrawsFrames(const std::vector<std::string>& globals) {
     return false;
 }
 
-void ChoosePlatform(const char* program) {
+namespace {
+
+// A platform that cannot open is left out of the list Qt tries, so that
+// it does not speak on a start that works; when the person named only
+// platforms that cannot open, the program ends here saying why.
+void LeaveOutWhatCannotOpen(const char* program) {
+    const std::string named = Variable("QT_QPA_PLATFORM");
+    const std::string platforms = named.empty() ? QtsOwnPlatforms() : named;
+    if (platforms.empty()) return;
+    const DisplaysThere displays = DisplaysNow();
+    if (const std::string why = WhyNoneOpens(platforms, displays); !why.empty()) {
+        std::fprintf(stderr, "%s: cannot open a display: %s\n", program, why.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const std::string openable = OpenablePlatforms(platforms, displays);
+    // None at all: Qt's own failure says best why.
+    if (!openable.empty() && openable != platforms) ::setenv("QT_QPA_PLATFORM", openable.c_str(), 1);
+}
+
+// On a Wayland desktop, the platform that serves best (platform_choice.h).
+void ChooseOnWayland(const char* program) {
     DesktopFacts facts;
     facts.platformSetByPerson = !Variable("QT_QPA_PLATFORM").empty();
     facts.waylandDisplay = !Variable("WAYLAND_DISPLAY").empty();
@@ -67,6 +163,14 @@ void ChoosePlatform(const char* program) {
     }
     const std::string platform = PlatformFor(facts);
     if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+}  // namespace
+
+void ChoosePlatform(const char* program) {
+    ChooseOnWayland(program);
+    // Then, whoever chose, Qt is let try only what can open.
+    LeaveOutWhatCannotOpen(program);
 }
 
 }  // namespace host::qt

@@ -33,6 +33,26 @@ struct DesktopFacts {
 // except X alone where the compositor cannot be used.
 std::string PlatformFor(const DesktopFacts& facts);
 
+// The displays there are, as the platforms Qt tries would find them.
+struct DisplaysThere {
+    std::string waylandName;    // WAYLAND_DISPLAY, empty when unset
+    std::string waylandSocket;  // where its socket would be; empty: nowhere
+    bool waylandSocketThere = false;
+    std::string xName;  // DISPLAY, empty when unset
+};
+
+// A platform list (QT_QPA_PLATFORM's form: names with options, split by
+// ';') kept to the names that can open on these displays: a Wayland one
+// only where its socket is, xcb only where DISPLAY is set, any other as it
+// is. Qt tries the names in turn and each that fails says so on stderr,
+// though a later one opens.
+std::string OpenablePlatforms(const std::string& platforms, const DisplaysThere& displays);
+
+// When none of `platforms` can open but another display is there: why, in
+// words that name QT_QPA_PLATFORM and that display. Otherwise empty, and
+// the platform says itself why it failed.
+std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& displays);
+
 // Whether a compositor announcing these globals draws its clients' frames.
 bool DrawsFrames(const std::vector<std::string>& globals);
 
@@ -40,7 +60,9 @@ bool DrawsFrames(const std::vector<std::string>& globals);
 // when there is a choice to make. Call before the QApplication. A
 // compositor that does not answer in time is said in one line, with the
 // program's name: X is used where there is one, and otherwise the program
-// ends there with status 1, as when no display opens.
+// ends there with status 1, as when no display opens. So does a platform
+// the person named that finds no display of its kind while another kind is
+// there; and a platform Qt would try first in vain is left out.
 void ChoosePlatform(const char* program);
 
 }  // namespace host::qt
