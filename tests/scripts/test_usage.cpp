@@ -36,12 +36,15 @@ class UsageTest : public QObject {
         QString out, err;
         bool ranSomething = false;
     };
-    Run Start(const QString& script, const QStringList& args) {
+    // `more`: NAME=value pairs for the script's environment.
+    Run Start(const QString& script, const QStringList& args, const QStringList& more = {}) {
         QFile::remove(RunLog());
         QProcess p;
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("RAN_LOG"), RunLog());
+        for (const QString& pair : more)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
         p.start(QStandardPaths::findExecutable(QStringLiteral("bash")),
                 QStringList{Path(QStringLiteral("top/")) + script} + args);
@@ -66,6 +69,12 @@ private slots:
         QVERIFY(WriteNoter(Path(QStringLiteral("top/scripts/install-deps")), QStringLiteral("install-deps")));
         for (const char* tool : {"cmake", "ctest", "ninja", "apt-get"})
             QVERIFY(WriteNoter(Path(QStringLiteral("bin/")) + QString::fromLatin1(tool), QString::fromLatin1(tool)));
+        // nproc as a machine of NPROC cores answers it.
+        QFile nproc(Path(QStringLiteral("bin/nproc")));
+        QVERIFY(nproc.open(QIODevice::WriteOnly));
+        nproc.write("#!/bin/bash\necho \"$NPROC\"\n");
+        nproc.close();
+        QVERIFY(nproc.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void answers_data() {
@@ -104,6 +113,56 @@ private slots:
         // What it installs, and how long it takes.
         QVERIFY2(usage.contains(QStringLiteral("scripts/install-deps")), qPrintable(usage));
         QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("takes about [^.]*minute"))), qPrintable(usage));
+    }
+
+    // ./test --cores: the cores the run uses, nproc's or fewer under a
+    // cgroup quota, read from a folder laid out as /sys/fs/cgroup.
+    void testCountsTheCoresItMayUse_data() {
+        QTest::addColumn<int>("nproc");
+        QTest::addColumn<QStringList>("files");  // PATH:CONTENT under the cgroup folder
+        QTest::addColumn<int>("cores");
+        const QString v2 = QStringLiteral("cpu.max:");
+        const QString v1Quota = QStringLiteral("cpu/cpu.cfs_quota_us:");
+        const QString v1Period = QStringLiteral("cpu/cpu.cfs_period_us:");
+        QTest::newRow("no cgroup files") << 4 << QStringList{} << 4;
+        QTest::newRow("v2: two cores' time of four") << 4 << QStringList{v2 + "200000 100000"} << 2;
+        QTest::newRow("v2: one and a half cores' time, rounded up") << 4 << QStringList{v2 + "150000 100000"} << 2;
+        QTest::newRow("v2: a quarter of a core's time") << 4 << QStringList{v2 + "25000 100000"} << 1;
+        QTest::newRow("v2: no quota (max)") << 4 << QStringList{v2 + "max 100000"} << 4;
+        QTest::newRow("v2: more time than there are cores") << 4 << QStringList{v2 + "800000 100000"} << 4;
+        QTest::newRow("v2: exactly the cores' time") << 3 << QStringList{v2 + "300000 100000"} << 3;
+        QTest::newRow("v2: a zero period, no quota") << 4 << QStringList{v2 + "200000 0"} << 4;
+        QTest::newRow("v1: one core's time of four") << 4 << QStringList{v1Quota + "100000", v1Period + "100000"} << 1;
+        QTest::newRow("v1: two and a half cores' time, rounded up")
+            << 8 << QStringList{v1Quota + "250000", v1Period + "100000"} << 3;
+        QTest::newRow("v1: no quota (-1)") << 4 << QStringList{v1Quota + "-1", v1Period + "100000"} << 4;
+        QTest::newRow("v1: more time than there are cores")
+            << 2 << QStringList{v1Quota + "600000", v1Period + "100000"} << 2;
+        QTest::newRow("v1: a quota without its period") << 4 << QStringList{v1Quota + "100000"} << 4;
+        QTest::newRow("v2 before v1") << 8 << QStringList{v2 + "400000 100000", v1Quota + "100000", v1Period + "100000"}
+                                      << 4;
+    }
+
+    void testCountsTheCoresItMayUse() {
+        QFETCH(int, nproc);
+        QFETCH(QStringList, files);
+        QFETCH(int, cores);
+        QTemporaryDir cgroup;
+        QVERIFY(cgroup.isValid());
+        for (const QString& file : files) {
+            const QString path = cgroup.filePath(file.section(QLatin1Char(':'), 0, 0));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.section(QLatin1Char(':'), 1).toUtf8() + '\n');
+        }
+        const Run r =
+            Start(QStringLiteral("test"), {QStringLiteral("--cores")},
+                  {QStringLiteral("NPROC=%1").arg(nproc), QStringLiteral("TUMBLEWICK_CGROUP_DIR=") + cgroup.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(!r.ranSomething, "it went on to install or build");
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QStringLiteral("%1\n").arg(cores));
     }
 
     void theUsageIsTheSameForHelpAndForAMistake_data() {
