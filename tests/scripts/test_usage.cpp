@@ -16,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class UsageTest : public QObject {
     Q_OBJECT
 
@@ -35,6 +39,7 @@ class UsageTest : public QObject {
         int status = -1;
         QString out, err;
         bool ranSomething = false;
+        QStringList ran;  // what the stand-ins noted, a line each
     };
     // `more`: NAME=value pairs for the script's environment.
     Run Start(const QString& script, const QStringList& args, const QStringList& more = {}) {
@@ -54,6 +59,9 @@ class UsageTest : public QObject {
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         r.ranSomething = QFile::exists(RunLog());
+        QFile log(RunLog());
+        if (log.open(QIODevice::ReadOnly))
+            r.ran = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return r;
     }
 
@@ -67,6 +75,9 @@ private slots:
             QVERIFY(QFile::copy(QStringLiteral(TUMBLEWICK_SOURCE_DIR "/") + name, Path(QStringLiteral("top/")) + name));
         }
         QVERIFY(WriteNoter(Path(QStringLiteral("top/scripts/install-deps")), QStringLiteral("install-deps")));
+        // The game, as ./play would have built it.
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("top/build/bin")));
+        QVERIFY(WriteNoter(Path(QStringLiteral("top/build/bin/tumblewick")), QStringLiteral("tumblewick")));
         for (const char* tool : {"cmake", "ctest", "ninja", "apt-get"})
             QVERIFY(WriteNoter(Path(QStringLiteral("bin/")) + QString::fromLatin1(tool), QString::fromLatin1(tool)));
         // nproc as a machine of NPROC cores answers it.
@@ -163,6 +174,86 @@ private slots:
         QVERIFY2(!r.ranSomething, "it went on to install or build");
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QStringLiteral("%1\n").arg(cores));
+    }
+
+    // ./play with nowhere to show the game says so at once, before it
+    // installs or builds anything, and how to build it alone; with a
+    // display, or a platform the person chose, it installs, builds and
+    // starts the game; --build-only builds and does not start it.
+    void playNeedsADisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("compositorSocket");  // a socket at $XDG_RUNTIME_DIR/wayland-0
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<bool>("starts");
+        const QStringList none;
+        const QStringList buildOnly{QStringLiteral("--build-only")};
+        QTest::newRow("no display") << none << none << false << false << false;
+        QTest::newRow("DISPLAY and WAYLAND_DISPLAY set empty")
+            << none << QStringList{QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")} << false << false
+            << false;
+        QTest::newRow("an X display") << none << QStringList{QStringLiteral("DISPLAY=:7")} << false << true << true;
+        QTest::newRow("a Wayland display")
+            << none << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-3")} << false << true << true;
+        QTest::newRow("a platform the person chose")
+            << none << QStringList{QStringLiteral("QT_QPA_PLATFORM=vnc")} << false << true << true;
+        QTest::newRow("a Wayland session with its compositor at the usual socket")
+            << none << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland")} << true << true << true;
+        QTest::newRow("a Wayland session with no compositor")
+            << none << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland")} << false << false << false;
+        QTest::newRow("the usual socket outside a Wayland session") << none << none << true << false << false;
+        QTest::newRow("--build-only with no display") << buildOnly << none << false << true << false;
+        QTest::newRow("--build-only with a display")
+            << buildOnly << QStringList{QStringLiteral("DISPLAY=:7")} << false << true << false;
+    }
+
+    void playNeedsADisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, compositorSocket);
+        QFETCH(bool, builds);
+        QFETCH(bool, starts);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        if (compositorSocket) {
+            const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("wayland-0")));
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+            memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            QVERIFY(bound);
+        }
+        const Run r = Start(QStringLiteral("play"), args,
+                            QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()} + environment);
+        const bool startsGame = r.ran.contains(QStringLiteral("tumblewick "));
+        if (!builds) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(!r.ranSomething, qPrintable(r.ran.join(QLatin1Char('\n'))));
+            QCOMPARE(r.out, QString());
+            const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() == 2 && lines[0].startsWith(QStringLiteral("./play: no display to play on")) &&
+                         lines[1].contains(QStringLiteral("./play --build-only")),
+                     qPrintable(r.err));
+            return;
+        }
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.ran.value(0), QStringLiteral("install-deps game"));
+        QVERIFY2(r.ran.contains(QStringLiteral("cmake --build --preset default --target tumblewick")),
+                 qPrintable(r.ran.join(QLatin1Char('\n'))));
+        QCOMPARE(startsGame, starts);
+        if (starts) QCOMPARE(r.ran.last(), QStringLiteral("tumblewick "));
+    }
+
+    void playsUsageSaysHowToJustBuild() {
+        const Run help = Start(QStringLiteral("play"), {QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QVERIFY2(help.out.contains(QStringLiteral("--build-only")) && help.out.contains(QStringLiteral("DISPLAY")) &&
+                     help.out.contains(QStringLiteral("WAYLAND_DISPLAY")),
+                 qPrintable(help.out));
     }
 
     void theUsageIsTheSameForHelpAndForAMistake_data() {
