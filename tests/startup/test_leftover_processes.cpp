@@ -43,13 +43,12 @@ bool OnTheBus(const QString& address, qint64 pid) {
     return found;
 }
 
-// The value of `name` in the environment of process `pid`; null when it has none.
-QByteArray EnvironmentValue(qint64 pid, const QByteArray& name) {
+// The environment of process `pid`, an entry each; false when it is gone.
+bool EnvironmentOf(qint64 pid, QList<QByteArray>* entries) {
     QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& entry : environ.readAll().split('\0'))
-        if (entry.startsWith(name + '=')) return entry.mid(name.size() + 1);
-    return {};
+    if (!environ.open(QIODevice::ReadOnly)) return false;
+    *entries = environ.readAll().split('\0');
+    return true;
 }
 
 }  // namespace
@@ -134,16 +133,22 @@ private slots:
         const QByteArray mark = "TUMBLEWICK_LEFTOVER_MARK=" + QByteArray::number(QCoreApplication::applicationPid()) +
                                 "-" + QFile::encodeName(desk);
         QVERIFY2(d->StartGame({QString::fromLatin1(mark)}, &error), qPrintable(error));
+        // The game's own environment, once it runs as itself.
         QList<startup::ProcessSeen> marked;
-        const auto game = [&] {
-            marked = startup::ProcessesWithEnvironment(mark);
-            return std::find_if(marked.begin(), marked.end(), [](const startup::ProcessSeen& p) {
-                return p.name.startsWith(QStringLiteral("tumblewick"));
-            });
-        };
-        QVERIFY2(WaitFor([&] { return game() != marked.end(); }, 10000, 100),
-                 qPrintable(QStringLiteral("no game found with its mark: ") + Names(marked)));
-        const QByteArray bus = EnvironmentValue(game()->pid, "DBUS_SESSION_BUS_ADDRESS");
+        QList<QByteArray> environment;
+        const bool found = WaitFor(
+            [&] {
+                marked = startup::ProcessesWithEnvironment(mark);
+                for (const startup::ProcessSeen& p : marked)
+                    if (p.name.startsWith(QStringLiteral("tumblewick")) && EnvironmentOf(p.pid, &environment))
+                        return true;
+                return false;
+            },
+            10000, 100);
+        QVERIFY2(found, qPrintable(QStringLiteral("no game found with its mark: ") + Names(marked)));
+        QByteArray bus;
+        for (const QByteArray& entry : environment)
+            if (entry.startsWith("DBUS_SESSION_BUS_ADDRESS=")) bus = entry.mid(entry.indexOf('=') + 1);
         QVERIFY2(!bus.isEmpty(), "the game names no session bus: libdbus would autolaunch one for its display");
         QTest::qWait(1000);  // Qt asks for the bus in the background as the game starts
         const QList<startup::ProcessSeen> now = startup::ProcessesWithEnvironment(mark);
