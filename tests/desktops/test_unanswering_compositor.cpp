@@ -179,7 +179,9 @@ private slots:
     }
 
     void noRuntimeFolder() {
-        Game game(session_, BuiltProgram(), {QStringLiteral("XDG_RUNTIME_DIR=/nonexistent/run")});
+        // Qt then makes a runtime folder of its own in TMPDIR: this test's.
+        Game game(session_, BuiltProgram(),
+                  {QStringLiteral("XDG_RUNTIME_DIR=/nonexistent/run"), QStringLiteral("TMPDIR=") + run_.path()});
         QString error;
         QVERIFY2(game.Start(&error), qPrintable(error));
         QVERIFY2(game.WaitForField(10000, &error), qPrintable(error));

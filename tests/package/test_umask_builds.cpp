@@ -32,6 +32,8 @@ namespace {
 // anything near the build, so the package's times can only come from it.
 constexpr qint64 kCommitTime = 1790000000;  // 2026-09-21 14:13:20 UTC
 constexpr qint64 kCallersTime = 1234567890;
+// The commit of a repository of something else that holds a copy of the source.
+constexpr qint64 kOuterCommitTime = 1800000000;  // 2027-01-15 08:00:00 UTC
 
 // The one note lintian may make: CPack strips with plain strip, which keeps
 // the .comment section (the compiler's name and version).
@@ -49,9 +51,9 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A clone: the source as it is, committed once at kCommitTime.
-bool MakeClone(const QString& dir, QString* error) {
-    if (!CopySource(dir, error)) return false;
+// Makes dir a git repository of its own holding `what` (paths, as
+// git add takes them), committed once at `time` with `message`.
+bool CommitOnce(const QString& dir, const QStringList& what, qint64 time, const QString& message, QString* error) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
     env.insert(QStringLiteral("GIT_CONFIG_GLOBAL"), QStringLiteral("/dev/null"));
@@ -59,12 +61,11 @@ bool MakeClone(const QString& dir, QString* error) {
         const QString prefix = QStringLiteral("GIT_%1_").arg(QString::fromLatin1(who));
         env.insert(prefix + QStringLiteral("NAME"), QStringLiteral("Tumblewick tests"));
         env.insert(prefix + QStringLiteral("EMAIL"), QStringLiteral("tests@tumblewick.invalid"));
-        env.insert(prefix + QStringLiteral("DATE"), QStringLiteral("@%1 +0000").arg(kCommitTime));
+        env.insert(prefix + QStringLiteral("DATE"), QStringLiteral("@%1 +0000").arg(time));
     }
-    for (const QStringList& args : {QStringList{QStringLiteral("init"), QStringLiteral("-q")},
-                                    QStringList{QStringLiteral("add"), QStringLiteral("-A")},
-                                    QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
-                                                QStringLiteral("The game")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("init"), QStringLiteral("-q")}, QStringList{QStringLiteral("add")} + what,
+          QStringList{QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message}}) {
         const ToolResult r = RunTool(QStringLiteral("git"), args, env, 120000, dir);
         if (!r.ok()) {
             *error = QStringLiteral("git %1: %2").arg(args.join(QLatin1Char(' ')), r.describe());
@@ -72,6 +73,12 @@ bool MakeClone(const QString& dir, QString* error) {
         }
     }
     return true;
+}
+
+// A clone: the source as it is, committed once at kCommitTime.
+bool MakeClone(const QString& dir, QString* error) {
+    return CopySource(dir, error) &&
+           CommitOnce(dir, {QStringLiteral("-A")}, kCommitTime, QStringLiteral("The game"), error);
 }
 
 // Runs command in dir under the given umask and settings, with no
@@ -243,12 +250,33 @@ private slots:
                 .arg(second.size())));
     }
 
-    // The second clone made a plain copy, no git tree: packed again, its
-    // times are the release date's midnight (UTC).
+    // The second clone made a plain copy, no git tree of its own: packed
+    // again, its times are the release date's midnight (UTC), also where
+    // the copy lies inside another repository, whose commits are not the
+    // game's.
+    void releaseDateOutsideGit_data() {
+        QTest::addColumn<QString>("outerRepository");  // under the test's folder; empty for none
+        QTest::newRow("a copy in no repository") << QString();
+        QTest::newRow("a copy inside another repository") << QStringLiteral("elsewhere");
+    }
+
     void releaseDateOutsideGit() {
+        QFETCH(QString, outerRepository);
         const Build& b = builds_.last();
         const QString source = source_.value(b.umask);
         QVERIFY(QDir(source + QStringLiteral("/.git")).removeRecursively());
+        if (!outerRepository.isEmpty()) {
+            // A repository of something else, with one file of its own, above the copy.
+            const QString outer = work_.filePath(outerRepository);
+            QVERIFY2(source.startsWith(outer + QLatin1Char('/')), qPrintable(source));
+            QFile notes(outer + QStringLiteral("/notes.txt"));
+            QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not the game\n") > 0);
+            notes.close();
+            QString error;
+            QVERIFY2(
+                CommitOnce(outer, {QStringLiteral("notes.txt")}, kOuterCommitTime, QStringLiteral("Notes"), &error),
+                qPrintable(error));
+        }
         const ToolResult packed = RunUnder(source, b, QStringLiteral("cpack --preset package"));
         QVERIFY2(packed.ok(), qPrintable(QStringLiteral("cpack --preset package: ") + packed.describe()));
         QString error;

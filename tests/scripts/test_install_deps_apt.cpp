@@ -121,7 +121,12 @@ private slots:
                        .arg(dir_.path())
                        .toUtf8());
         conf.close();
-        QVERIFY(WriteScript(QStringLiteral("apt-get"), "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"));
+        // Asked what an install comes to (--print-uris), it answers with
+        // APT_SUMMARY; an install it says it is doing.
+        QVERIFY(WriteScript(QStringLiteral("apt-get"),
+                            "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"
+                            "if [[ \" $* \" == *' --print-uris '* ]]; then printf '%s' \"$APT_SUMMARY\"\n"
+                            "elif [[ \" $* \" == *' install '* ]]; then echo 'apt-get: installing'; fi\n"));
         // Installed: every package, with EVERYTHING_INSTALLED, but those
         // in NOT_INSTALLED.
         QVERIFY(WriteScript(QStringLiteral("dpkg-query"),
@@ -187,10 +192,11 @@ private slots:
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         QCOMPARE(Lines(out).filter(QStringLiteral("waiting for")).size(), 1);
         const QStringList calls = AptCalls();
-        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.size(), 3);
         QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
-        QVERIFY2(calls[1].contains(QStringLiteral(" install ")) && calls[1].contains(QStringLiteral(" xvfb")),
-                 qPrintable(calls[1]));
+        QVERIFY2(calls[1].contains(QStringLiteral(" install --print-uris ")), qPrintable(calls[1]));
+        QVERIFY2(calls[2].contains(QStringLiteral(" install -y ")) && calls[2].contains(QStringLiteral(" xvfb")),
+                 qPrintable(calls[2]));
     }
 
     void installsWhatThisReleaseHas_data() {
@@ -223,14 +229,121 @@ private slots:
             QCOMPARE(calls, QStringList());
             return;
         }
-        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.size(), 3);
         QVERIFY2(calls[0].endsWith(QStringLiteral(" update -qq")), qPrintable(calls[0]));
-        const QStringList words = calls[1].split(QLatin1Char(' '));
+        // Asked what it comes to for the very packages it then installs.
+        QCOMPARE(calls[1].section(QStringLiteral(" --no-install-recommends "), 1),
+                 calls[2].section(QStringLiteral(" --no-install-recommends "), 1));
+        const QStringList words = calls[2].split(QLatin1Char(' '));
         QVERIFY2(words.contains(QStringLiteral("install")), qPrintable(calls[1]));
         QCOMPARE(words.contains(QStringLiteral("kglobalacceld")), installed);
         // Alone missing, it is all apt installs.
         if (othersInstalled) QCOMPARE(words.last(), QStringLiteral("kglobalacceld"));
         QCOMPARE(words.contains(QStringLiteral("xvfb")), !othersInstalled);
+    }
+
+    // How long it says it waits, in the unit the setting is a whole number of.
+    void saysHowLongItWaits_data() {
+        QTest::addColumn<QString>("lockWait");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("1 s") << "1"
+                             << "1 second";
+        QTest::newRow("30 s") << "30"
+                              << "30 seconds";
+        QTest::newRow("60 s") << "60"
+                              << "1 minute";
+        QTest::newRow("90 s") << "90"
+                              << "90 seconds";
+        QTest::newRow("120 s") << "120"
+                               << "2 minutes";
+        QTest::newRow("the default") << QString() << "10 minutes";
+    }
+
+    void saysHowLongItWaits() {
+        QFETCH(QString, lockWait);
+        QFETCH(QString, said);
+        HeldLock held(Path(QStringLiteral("dpkg/lock")), HeldLock::Fcntl);
+        QVERIFY(held.held());
+        QProcess p;
+        Start(p, false, lockWait);
+        QByteArray out;
+        // Until the whole line that says it waits is in.
+        const auto saidWaiting = [&] {
+            out += p.readAllStandardOutput();
+            const qsizetype at = out.indexOf("waiting for");
+            return at >= 0 && out.indexOf('\n', at) >= 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saidWaiting(), 20000);
+        p.kill();
+        p.waitForFinished(5000);
+        const QStringList waiting = Lines(out).filter(QStringLiteral("waiting for"));
+        QVERIFY2(waiting.size() == 1 && waiting[0].endsWith(QStringLiteral(", up to ") + said), out.constData());
+    }
+
+    // Before it installs, it says how many packages that comes to with what
+    // they pull in, and what it takes to fetch and to keep them, from apt's
+    // own summary, whichever way this release's apt writes it.
+    void saysWhatItWillInstall_data() {
+        QTest::addColumn<QString>("summary");  // what apt says of the install
+        QTest::addColumn<QString>("said");     // the line before the install; empty for none
+        const QString head = QStringLiteral(
+            "Reading package lists...\nBuilding dependency tree...\nReading state information...\n"
+            "The following NEW packages will be installed:\n  cowsay libncurses6 sl\n");
+        QTest::newRow("apt 2") << head + QStringLiteral(
+                                             "0 upgraded, 183 newly installed, 0 to remove and 5 not upgraded.\n"
+                                             "Need to get 176 MB of archives.\n"
+                                             "After this operation, 660 MB of additional disk space will be used.\n")
+                               << "That comes to 183 packages with what they need: 176 MB to download, 660 MB on disk.";
+        QTest::newRow("apt 2, some already downloaded")
+            << head + QStringLiteral(
+                          "0 upgraded, 2 newly installed, 0 to remove and 0 not upgraded.\n"
+                          "Need to get 12.3 kB/44.0 kB of archives.\n"
+                          "After this operation, 198 kB of additional disk space will be used.\n")
+            << "That comes to 2 packages with what they need: 12.3 kB to download, 198 kB on disk.";
+        QTest::newRow("apt 2, one package")
+            << head + QStringLiteral(
+                          "0 upgraded, 1 newly installed, 0 to remove and 0 not upgraded.\n"
+                          "Need to get 13.2 kB of archives.\n"
+                          "After this operation, 61.4 kB of additional disk space will be used.\n")
+            << "That comes to 1 package with what they need: 13.2 kB to download, 61.4 kB on disk.";
+        QTest::newRow("apt 3")
+            << QStringLiteral(
+                   "Installing:\n  cowsay  sl\n\nInstalling dependencies:\n  libncurses6\n\n"
+                   "Summary:\n  Upgrading: 0, Installing: 750, Removing: 0, Not Upgrading: 0\n"
+                   "  Download size: 400 MB\n  Space needed: 1,602 MB / 49.6 GB available\n")
+            << "That comes to 750 packages with what they need: 400 MB to download, 1,602 MB on disk.";
+        QTest::newRow("apt 3, some already downloaded")
+            << QStringLiteral(
+                   "Summary:\n  Upgrading: 0, Installing: 3, Removing: 0, Not Upgrading: 0\n"
+                   "  Download size: 0 B / 140 kB\n  Space needed: 506 kB / 49.6 GB available\n")
+            << "That comes to 3 packages with what they need: 0 B to download, 506 kB on disk.";
+        QTest::newRow("apt says nothing of it") << QString() << QString();
+    }
+
+    void saysWhatItWillInstall() {
+        QFETCH(QString, summary);
+        QFETCH(QString, said);
+        QProcess p;
+        Start(p, false, {}, {QStringLiteral("APT_SUMMARY=") + summary});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        const QStringList out = Lines(p.readAllStandardOutput());
+        const QStringList calls = AptCalls();
+        QCOMPARE(calls.size(), 3);
+        QVERIFY2(calls[1].contains(QStringLiteral(" install --print-uris ")), qPrintable(calls[1]));
+        QVERIFY2(calls[2].contains(QStringLiteral(" install -y ")), qPrintable(calls[2]));
+        // Nothing of apt's own summary but the one line.
+        QCOMPARE(out.filter(QStringLiteral("Need to get")), QStringList());
+        QCOMPARE(out.filter(QStringLiteral("Download size")), QStringList());
+        const QStringList told = out.filter(QStringLiteral("That comes to"));
+        const qsizetype installing = out.indexOf(QStringLiteral("apt-get: installing"));
+        QVERIFY2(installing >= 0, qPrintable(out.join(QLatin1Char('\n'))));
+        if (said.isEmpty()) {
+            QCOMPARE(told, QStringList());
+            return;
+        }
+        QCOMPARE(told, QStringList{said});
+        QVERIFY2(out.indexOf(said) < installing, qPrintable(out.join(QLatin1Char('\n'))));
     }
 
     void givesUpWithOneLine() {

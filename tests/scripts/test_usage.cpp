@@ -16,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class UsageTest : public QObject {
     Q_OBJECT
 
@@ -35,13 +39,17 @@ class UsageTest : public QObject {
         int status = -1;
         QString out, err;
         bool ranSomething = false;
+        QStringList ran;  // what the stand-ins noted, a line each
     };
-    Run Start(const QString& script, const QStringList& args) {
+    // `more`: NAME=value pairs for the script's environment.
+    Run Start(const QString& script, const QStringList& args, const QStringList& more = {}) {
         QFile::remove(RunLog());
         QProcess p;
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("RAN_LOG"), RunLog());
+        for (const QString& pair : more)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
         p.start(QStandardPaths::findExecutable(QStringLiteral("bash")),
                 QStringList{Path(QStringLiteral("top/")) + script} + args);
@@ -51,6 +59,9 @@ class UsageTest : public QObject {
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         r.ranSomething = QFile::exists(RunLog());
+        QFile log(RunLog());
+        if (log.open(QIODevice::ReadOnly))
+            r.ran = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return r;
     }
 
@@ -64,8 +75,17 @@ private slots:
             QVERIFY(QFile::copy(QStringLiteral(TUMBLEWICK_SOURCE_DIR "/") + name, Path(QStringLiteral("top/")) + name));
         }
         QVERIFY(WriteNoter(Path(QStringLiteral("top/scripts/install-deps")), QStringLiteral("install-deps")));
+        // The game, as ./play would have built it.
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("top/build/bin")));
+        QVERIFY(WriteNoter(Path(QStringLiteral("top/build/bin/tumblewick")), QStringLiteral("tumblewick")));
         for (const char* tool : {"cmake", "ctest", "ninja", "apt-get"})
             QVERIFY(WriteNoter(Path(QStringLiteral("bin/")) + QString::fromLatin1(tool), QString::fromLatin1(tool)));
+        // nproc as a machine of NPROC cores answers it.
+        QFile nproc(Path(QStringLiteral("bin/nproc")));
+        QVERIFY(nproc.open(QIODevice::WriteOnly));
+        nproc.write("#!/bin/bash\necho \"$NPROC\"\n");
+        nproc.close();
+        QVERIFY(nproc.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void answers_data() {
@@ -104,6 +124,136 @@ private slots:
         // What it installs, and how long it takes.
         QVERIFY2(usage.contains(QStringLiteral("scripts/install-deps")), qPrintable(usage));
         QVERIFY2(usage.contains(QRegularExpression(QStringLiteral("takes about [^.]*minute"))), qPrintable(usage));
+    }
+
+    // ./test --cores: the cores the run uses, nproc's or fewer under a
+    // cgroup quota, read from a folder laid out as /sys/fs/cgroup.
+    void testCountsTheCoresItMayUse_data() {
+        QTest::addColumn<int>("nproc");
+        QTest::addColumn<QStringList>("files");  // PATH:CONTENT under the cgroup folder
+        QTest::addColumn<int>("cores");
+        const QString v2 = QStringLiteral("cpu.max:");
+        const QString v1Quota = QStringLiteral("cpu/cpu.cfs_quota_us:");
+        const QString v1Period = QStringLiteral("cpu/cpu.cfs_period_us:");
+        QTest::newRow("no cgroup files") << 4 << QStringList{} << 4;
+        QTest::newRow("v2: two cores' time of four") << 4 << QStringList{v2 + "200000 100000"} << 2;
+        QTest::newRow("v2: one and a half cores' time, rounded up") << 4 << QStringList{v2 + "150000 100000"} << 2;
+        QTest::newRow("v2: a quarter of a core's time") << 4 << QStringList{v2 + "25000 100000"} << 1;
+        QTest::newRow("v2: no quota (max)") << 4 << QStringList{v2 + "max 100000"} << 4;
+        QTest::newRow("v2: more time than there are cores") << 4 << QStringList{v2 + "800000 100000"} << 4;
+        QTest::newRow("v2: exactly the cores' time") << 3 << QStringList{v2 + "300000 100000"} << 3;
+        QTest::newRow("v2: a zero period, no quota") << 4 << QStringList{v2 + "200000 0"} << 4;
+        QTest::newRow("v1: one core's time of four") << 4 << QStringList{v1Quota + "100000", v1Period + "100000"} << 1;
+        QTest::newRow("v1: two and a half cores' time, rounded up")
+            << 8 << QStringList{v1Quota + "250000", v1Period + "100000"} << 3;
+        QTest::newRow("v1: no quota (-1)") << 4 << QStringList{v1Quota + "-1", v1Period + "100000"} << 4;
+        QTest::newRow("v1: more time than there are cores")
+            << 2 << QStringList{v1Quota + "600000", v1Period + "100000"} << 2;
+        QTest::newRow("v1: a quota without its period") << 4 << QStringList{v1Quota + "100000"} << 4;
+        QTest::newRow("v2 before v1") << 8 << QStringList{v2 + "400000 100000", v1Quota + "100000", v1Period + "100000"}
+                                      << 4;
+    }
+
+    void testCountsTheCoresItMayUse() {
+        QFETCH(int, nproc);
+        QFETCH(QStringList, files);
+        QFETCH(int, cores);
+        QTemporaryDir cgroup;
+        QVERIFY(cgroup.isValid());
+        for (const QString& file : files) {
+            const QString path = cgroup.filePath(file.section(QLatin1Char(':'), 0, 0));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.section(QLatin1Char(':'), 1).toUtf8() + '\n');
+        }
+        const Run r =
+            Start(QStringLiteral("test"), {QStringLiteral("--cores")},
+                  {QStringLiteral("NPROC=%1").arg(nproc), QStringLiteral("TUMBLEWICK_CGROUP_DIR=") + cgroup.path()});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(!r.ranSomething, "it went on to install or build");
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QStringLiteral("%1\n").arg(cores));
+    }
+
+    // ./play with nowhere to show the game says so at once, before it
+    // installs or builds anything, and how to build it alone; with a
+    // display, or a platform the person chose, it installs, builds and
+    // starts the game; --build-only builds and does not start it.
+    void playNeedsADisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("compositorSocket");  // a socket at $XDG_RUNTIME_DIR/wayland-0
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<bool>("starts");
+        const QStringList none;
+        const QStringList buildOnly{QStringLiteral("--build-only")};
+        QTest::newRow("no display") << none << none << false << false << false;
+        QTest::newRow("DISPLAY and WAYLAND_DISPLAY set empty")
+            << none << QStringList{QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")} << false << false
+            << false;
+        QTest::newRow("an X display") << none << QStringList{QStringLiteral("DISPLAY=:7")} << false << true << true;
+        QTest::newRow("a Wayland display")
+            << none << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-3")} << false << true << true;
+        QTest::newRow("a platform the person chose")
+            << none << QStringList{QStringLiteral("QT_QPA_PLATFORM=vnc")} << false << true << true;
+        QTest::newRow("a Wayland session with its compositor at the usual socket")
+            << none << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland")} << true << true << true;
+        QTest::newRow("a Wayland session with no compositor")
+            << none << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland")} << false << false << false;
+        QTest::newRow("the usual socket outside a Wayland session") << none << none << true << false << false;
+        QTest::newRow("--build-only with no display") << buildOnly << none << false << true << false;
+        QTest::newRow("--build-only with a display")
+            << buildOnly << QStringList{QStringLiteral("DISPLAY=:7")} << false << true << false;
+    }
+
+    void playNeedsADisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, compositorSocket);
+        QFETCH(bool, builds);
+        QFETCH(bool, starts);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        if (compositorSocket) {
+            const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("wayland-0")));
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+            memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            QVERIFY(bound);
+        }
+        const Run r = Start(QStringLiteral("play"), args,
+                            QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()} + environment);
+        const bool startsGame = r.ran.contains(QStringLiteral("tumblewick "));
+        if (!builds) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(!r.ranSomething, qPrintable(r.ran.join(QLatin1Char('\n'))));
+            QCOMPARE(r.out, QString());
+            const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() == 2 && lines[0].startsWith(QStringLiteral("./play: no display to play on")) &&
+                         lines[1].contains(QStringLiteral("./play --build-only")),
+                     qPrintable(r.err));
+            return;
+        }
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.ran.value(0), QStringLiteral("install-deps game"));
+        QVERIFY2(r.ran.contains(QStringLiteral("cmake --build --preset default --target tumblewick")),
+                 qPrintable(r.ran.join(QLatin1Char('\n'))));
+        QCOMPARE(startsGame, starts);
+        if (starts) QCOMPARE(r.ran.last(), QStringLiteral("tumblewick "));
+    }
+
+    void playsUsageSaysHowToJustBuild() {
+        const Run help = Start(QStringLiteral("play"), {QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QVERIFY2(help.out.contains(QStringLiteral("--build-only")) && help.out.contains(QStringLiteral("DISPLAY")) &&
+                     help.out.contains(QStringLiteral("WAYLAND_DISPLAY")),
+                 qPrintable(help.out));
     }
 
     void theUsageIsTheSameForHelpAndForAMistake_data() {

@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 
+#include "harness/desk.h"
 #include "harness/x11/fixture.h"
 #include "support.h"
 
@@ -40,6 +41,14 @@ bool OnTheBus(const QString& address, qint64 pid) {
     }
     QDBusConnection::disconnectFromBus(name);
     return found;
+}
+
+// The environment of process `pid`, an entry each; false when it is gone.
+bool EnvironmentOf(qint64 pid, QList<QByteArray>* entries) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly)) return false;
+    *entries = environ.readAll().split('\0');
+    return true;
 }
 
 }  // namespace
@@ -98,6 +107,55 @@ private slots:
         const bool gone =
             WaitFor([&] { return (left = startup::ProcessesWithEnvironment(marker)).isEmpty(); }, 5000, 100);
         QVERIFY2(gone, qPrintable(QStringLiteral("still running after the desk went: ") + Names(left)));
+    }
+
+    // A Wayland desk has no session bus, and the game there must not have
+    // libdbus autolaunch one for its X display (sway's XWayland), a bus
+    // that outlives the game: its environment names a bus, though one it
+    // cannot reach, and no dbus-launch runs with its marks.
+    void noBusAutolaunchedOnWayland_data() {
+        QTest::addColumn<QString>("desk");
+        QTest::newRow("sway, the game native") << "wayland.sway";
+        QTest::newRow("sway's XWayland") << "wayland.sway.xwayland";
+    }
+
+    void noBusAutolaunchedOnWayland() {
+        QFETCH(QString, desk);
+        harness::DeskChoice choice;
+        choice.name = desk;
+        QString error;
+        const std::unique_ptr<harness::Desk> d = harness::MakeDesk(choice, &error);
+        QVERIFY2(d, qPrintable(error));
+        const QStringList missing = d->MissingTools();
+        if (!missing.isEmpty()) QSKIP(qPrintable(QStringLiteral("needs ") + missing.join(QStringLiteral(", "))));
+        QVERIFY2(d->Start(&error), qPrintable(error));
+        // A mark only this game carries.
+        const QByteArray mark = "TUMBLEWICK_LEFTOVER_MARK=" + QByteArray::number(QCoreApplication::applicationPid()) +
+                                "-" + QFile::encodeName(desk);
+        QVERIFY2(d->StartGame({QString::fromLatin1(mark)}, &error), qPrintable(error));
+        // The game's own environment, once it runs as itself.
+        QList<startup::ProcessSeen> marked;
+        QList<QByteArray> environment;
+        const bool found = WaitFor(
+            [&] {
+                marked = startup::ProcessesWithEnvironment(mark);
+                for (const startup::ProcessSeen& p : marked)
+                    if (p.name.startsWith(QStringLiteral("tumblewick")) && EnvironmentOf(p.pid, &environment))
+                        return true;
+                return false;
+            },
+            10000, 100);
+        QVERIFY2(found, qPrintable(QStringLiteral("no game found with its mark: ") + Names(marked)));
+        QByteArray bus;
+        for (const QByteArray& entry : environment)
+            if (entry.startsWith("DBUS_SESSION_BUS_ADDRESS=")) bus = entry.mid(entry.indexOf('=') + 1);
+        QVERIFY2(!bus.isEmpty(), "the game names no session bus: libdbus would autolaunch one for its display");
+        QTest::qWait(1000);  // Qt asks for the bus in the background as the game starts
+        const QList<startup::ProcessSeen> now = startup::ProcessesWithEnvironment(mark);
+        QVERIFY2(std::none_of(now.begin(), now.end(),
+                              [](const startup::ProcessSeen& p) { return p.name.startsWith(QStringLiteral("dbus")); }),
+                 qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(now)));
+        d->StopGame();
     }
 };
 

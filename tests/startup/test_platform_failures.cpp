@@ -84,6 +84,9 @@ private slots:
         QFETCH(QByteArray, line);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+        // Where Qt makes a runtime folder of its own when it has none: this
+        // test's folder, not /tmp, where nothing would remove it.
+        env.insert(QStringLiteral("TMPDIR"), scratch_.path());
         for (const QString& change : environment) {
             const qsizetype eq = change.indexOf(QLatin1Char('='));
             if (eq < 0)

@@ -239,6 +239,9 @@ QProcessEnvironment SwaySession::ClientEnvironment() const {
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay_);
     env.insert(QStringLiteral("SWAYSOCK"), swaySock_);
     if (!xDisplay_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), xDisplay_);
+    // No session bus here, and none to autolaunch for the X display: one
+    // would outlive the desk.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return env;
 }
 

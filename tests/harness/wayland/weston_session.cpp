@@ -72,6 +72,9 @@ QProcessEnvironment WestonSession::ClientEnvironment() const {
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
     env.insert(QStringLiteral("DISPLAY"), xDisplay_);
+    // No session bus here, and none to autolaunch for the X display: one
+    // would outlive the desk.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return env;
 }
 
