@@ -3,12 +3,15 @@
 // PseudoColor) ends the game at start-up with one line naming its depth and
 // status 1, rather than a blank window and a flood of painter warnings; one
 // smaller than the window keeps the frame's top-left corner on the screen
-// and says once that the screen is smaller than the game.
+// and says once that the screen is smaller than the game, not again for
+// the next round's field.
 #include <QtTest>
 
 #include <QProcess>
 
+#include "harness/desk_play.h"
 #include "harness/x11/fixture.h"
+#include "harness/x11_desk.h"
 
 using namespace x11test;
 
@@ -66,7 +69,17 @@ private slots:
         // The line comes once the window manager has framed the window.
         QByteArray said;
         WaitFor([&] { return (said = game.Stderr()).contains("smaller than"); }, 3000);
-        QVERIFY2(session.PressKeys(field->id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        // The man lands where he falls, and the boxes after the landing lead
+        // to the next round's field, which fits no better.
+        harness::X11Desk onDesk(game);
+        const auto landed = harness::WaitForBox(onDesk, 20000, &error);
+        QVERIFY2(landed, qPrintable(error));
+        QList<harness::BoxOnDesk> later;
+        harness::DeskWindow next;
+        QVERIFY2(harness::GoOnToNextRound(onDesk, *landed, QStringLiteral("Return"), &later, &next, &error),
+                 qPrintable(error));
+        QTest::qWait(1000);  // as long again as the first line took, and more
+        QVERIFY2(session.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
         QVERIFY2(game.WaitForExit(10000), "the game did not end on Alt+F4");
         QCOMPARE(game.ExitCode(), 0);
         said = game.Stderr();
