@@ -79,6 +79,9 @@ private slots:
         QVERIFY2(harness::GoOnToNextRound(onDesk, *landed, QStringLiteral("Return"), &later, &next, &error),
                  qPrintable(error));
         QTest::qWait(1000);  // as long again as the first line took, and more
+        // As a person would, once the field has the keyboard: on a busy
+        // machine the window manager may give it a moment after the frame.
+        WaitFor([&] { return session.FocusWindow() == next.id; }, 5000);
         QVERIFY2(session.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
         QVERIFY2(game.WaitForExit(10000), "the game did not end on Alt+F4");
         QCOMPARE(game.ExitCode(), 0);

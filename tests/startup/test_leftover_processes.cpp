@@ -98,6 +98,9 @@ private slots:
             QVERIFY2(asked, "the game never joined the desk's session bus");
 
             if (gameEndsItself) {
+                // As a person would, once the field has the keyboard: on a busy
+                // machine the window manager may give it a moment after the frame.
+                WaitFor([&] { return session.FocusWindow() == g.field.id; }, 5000);
                 QVERIFY2(session.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
                 QVERIFY2(g.game->WaitForExit(10000), "the game did not end on Alt+F4");
                 QCOMPARE(g.game->ExitCode(), 0);

@@ -417,6 +417,12 @@ quint64 XSession::ActiveWindow() const {
     return ids.isEmpty() ? 0 : ids.first();
 }
 
+quint64 XSession::FocusWindow() const {
+    const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, 5000);
+    const QList<quint64> ids = Ids(r.out);
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
 bool XSession::Activate(quint64 window, QString* error) {
     const ToolResult r =
         Run(QStringLiteral("xdotool"),

@@ -98,6 +98,9 @@ public:
     QList<quint64> WindowsNamed(const QString& regex) const;
     std::optional<WindowInfo> Describe(quint64 id) const;
     quint64 ActiveWindow() const;
+    // The window holding the X input focus: where typed keys go, and the
+    // window the window manager's own shortcuts (Alt+F4) act on.
+    quint64 FocusWindow() const;
 
     // The keyboard goes to window: activated through the window manager
     // first if it is not the active one. Then each key (xdotool key names)
