@@ -25,6 +25,9 @@ constexpr int kCompositorAnswerMs = 500;
 
 enum class Kind { Wayland, X, Other };
 
+// The display Qt's Wayland plugin takes when WAYLAND_DISPLAY is unset.
+std::string WaylandNameOf(const DisplaysThere& d) { return d.waylandName.empty() ? "wayland-0" : d.waylandName; }
+
 Kind KindOf(const std::string& entry) {
     const std::string name = entry.substr(0, entry.find(':'));
     if (name.rfind("wayland", 0) == 0) return Kind::Wayland;
@@ -58,9 +61,7 @@ std::string WaylandWords(const DisplaysThere& d) {
 DisplaysThere DisplaysNow() {
     DisplaysThere d;
     d.waylandName = Variable("WAYLAND_DISPLAY");
-    // Qt's Wayland plugin takes wayland-0 when WAYLAND_DISPLAY is unset.
-    d.waylandSocket =
-        WaylandSocketPath(d.waylandName.empty() ? "wayland-0" : d.waylandName, Variable("XDG_RUNTIME_DIR"));
+    d.waylandSocket = WaylandSocketPath(WaylandNameOf(d), Variable("XDG_RUNTIME_DIR"));
     d.waylandSocketThere = !d.waylandSocket.empty() && ::access(d.waylandSocket.c_str(), F_OK) == 0;
     d.xName = Variable("DISPLAY");
     return d;
@@ -96,7 +97,7 @@ std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& disp
                "); there is an X display (DISPLAY=" + displays.xName + ")";
     if (x && !wayland && displays.waylandSocketThere)
         return named + ", but there is no X display (DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY=" +
-               (displays.waylandName.empty() ? std::string("wayland-0") : displays.waylandName) + ")";
+               WaylandNameOf(displays) + ")";
     return {};
 }
 
