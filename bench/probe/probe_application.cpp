@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -52,6 +53,8 @@ ProbeApplication::Sample ProbeApplication::Take() {
     getrusage(RUSAGE_SELF, &usage);  // every thread of the process
     sample.cpuMs =
         (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    // Each time a thread blocks and is woken again counts one.
+    sample.wakeups = usage.ru_nvcsw;
     return sample;
 }
 
@@ -111,9 +114,12 @@ void ProbeApplication::FinishPlay() {
     if (!playEnd_) MarkPlayEnd();
     const Sample end = playEnd_.value_or(Take());
     std::printf(
-        "{\"event\":\"done\",\"play_ms\":%.3f,\"cpu_ms\":%.3f,\"vmhwm_kb\":%ld,"
-        "\"vmrss_kb\":%ld,\"ticks\":{",
-        end.wallMs - playStart_.wallMs, end.cpuMs - playStart_.cpuMs, end.vmHwmKb, end.vmRssKb);
+        "{\"event\":\"done\",\"play_ms\":%.3f,\"cpu_ms\":%.3f,\"wakeups\":%ld,\"vmhwm_kb\":%ld,"
+        "\"vmrss_kb\":%ld,\"painted_px\":",
+        end.wallMs - playStart_.wallMs, end.cpuMs - playStart_.cpuMs, end.wakeups - playStart_.wakeups, end.vmHwmKb,
+        end.vmRssKb);
+    PrintNumbers(paintedPixels_);
+    std::printf(",\"ticks\":{");
     bool first = true;
     for (const auto& [name, log] : ticks_) {
         std::printf("%s\"%s\":{\"skipped\":%d,\"late_ms\":", first ? "" : ",", name.c_str(), log.skipped);
@@ -139,24 +145,45 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
         const double arrival = MonotonicMs();
         const int key = static_cast<QKeyEvent*>(event)->key();
         const double before = manPosition ? manPosition() : 0;
+        paintInsideKey_.reset();
         ++keyDepth_;
         const bool result = QApplication::notify(receiver, event);
         --keyDepth_;
+        const double delivered = MonotonicMs();
         ++keysSeen_;
-        if (manPosition && manPosition() != before)
-            pendingKey_ = PendingKey{arrival, key};
-        else
+        if (manPosition && manPosition() != before) {
+            // A program that paints as it handles the key has shown the
+            // move already; one that leaves it to the event loop shows it
+            // at the next paint.
+            if (paintInsideKey_)
+                keys_.push_back({key, arrival, *paintInsideKey_ - arrival, delivered - arrival});
+            else
+                pendingKey_ = PendingKey{arrival, key};
+        } else {
             ++keysUnmoved_;
+        }
         return result;
     }
     case QEvent::Paint: {
         if (!isWatchedWindow || !isWatchedWindow(receiver)) return QApplication::notify(receiver, event);
+        if (firstFrameSeen_ && !playEnd_) {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            const double ratio = widget ? widget->devicePixelRatioF() : 1.0;
+            double pixels = 0;
+            for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+                pixels += static_cast<double>(part.width()) * part.height();
+            paintedPixels_.push_back(pixels * ratio * ratio);
+        }
         const bool result = QApplication::notify(receiver, event);
         const long long endNs = MonotonicNs();
         const double endMs = static_cast<double>(endNs) / 1e6;
         if (auto* widget = qobject_cast<QWidget*>(receiver)) watchedWindowHandle_ = widget->windowHandle();
         if (!firstFrameSeen_) FirstFrame(receiver, endMs, endNs);
-        if (pendingKey_) {
+        if (keyDepth_ > 0) {
+            // Painted (and, outside an update request, flushed) inside the
+            // key's own delivery.
+            paintInsideKey_ = endMs;
+        } else if (pendingKey_) {
             const double paint = endMs - pendingKey_->arrivalMs;
             keys_.push_back({pendingKey_->key, pendingKey_->arrivalMs, paint, paint});
             // Painted inside an update request: the frame reaches the screen

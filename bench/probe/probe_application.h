@@ -83,6 +83,7 @@ private:
         double cpuMs = 0;
         long vmHwmKb = -1;
         long vmRssKb = -1;
+        long wakeups = 0;  // voluntary context switches, every thread's
     };
     struct PendingKey {
         double arrivalMs;
@@ -103,11 +104,14 @@ private:
     Sample playStart_;
     std::optional<Sample> playEnd_;
     std::map<std::string, TickLog> ticks_;
+    // Device pixels each paint of the watched window covered, after the first.
+    std::vector<double> paintedPixels_;
 
     int keyDepth_ = 0;
     int keysSeen_ = 0;
     int keysUnmoved_ = 0;
     std::optional<PendingKey> pendingKey_;
+    std::optional<double> paintInsideKey_;  // the end of a paint made while a key was delivered
     std::vector<KeySample> keys_;
     std::optional<std::size_t> awaitingFlush_;  // a key sample whose frame is on its way
     int updateDepth_ = 0;

@@ -36,6 +36,9 @@ QImage ReadCheckedPicture(const std::string& path, std::string* error) {
     {
         ImageReaderQuiet quiet;
         QImageReader reader(&buffer, "bmp");
+        // Only Qt's own BMP reader: asked to guess, Qt would load every
+        // image format plugin on the machine to ask each whether it can.
+        reader.setAutoDetectImageFormat(false);
         if (!reader.read(&image)) image = QImage();
         said = quiet.Said();
         if (image.isNull() && said.isEmpty()) said = reader.errorString();

@@ -101,7 +101,7 @@ void QtBackend::FieldUnloaded() {
 void QtBackend::AfterDispatch() {
     if (window_) {
         window_->FollowCaption();
-        window_->update();
+        window_->ShowChanges();
     }
     BookNextTick();
 }
@@ -150,7 +150,7 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
     if (window_ && window_->isVisible()) {
         // The box stands in front of the field as the handler has left it.
         window_->FollowCaption();
-        window_->repaint();
+        window_->ShowChanges();
         parent = window_;
     }
     // Qt may keep the box modal only where the field's close is heard while

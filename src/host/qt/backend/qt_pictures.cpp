@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include <QImageReader>
+
 #include "host/qt/backend/checked_picture_file.h"
 
 namespace host::qt {
@@ -26,7 +28,11 @@ QString PictureShelf::ResourceOf(std::string_view name) {
 Picture PictureShelf::Design(std::string_view name, std::string* error) {
     if (auto found = read_.find(name); found != read_.end()) return found->second;
     const QString resource = ResourceOf(name);
-    Picture picture = PictureFromImage(QImage(resource), resource.toStdString());
+    // The design's pictures are BMP files, which Qt reads itself: naming the
+    // format keeps it from loading every image plugin to ask which can.
+    QImageReader reader(resource, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    Picture picture = PictureFromImage(reader.read(), resource.toStdString());
     // Not kept when it failed: an empty shelf slot would hide the fault.
     if (picture.IsEmpty()) {
         if (error) *error = "no resource " + resource.toStdString();

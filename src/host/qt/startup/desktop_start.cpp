@@ -6,6 +6,7 @@
 #include "host/command_line.h"
 #include "host/qt/startup/display_guard.h"
 #include "host/qt/startup/font_check.h"
+#include "host/qt/startup/frames_in_the_connection.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/screen_depth.h"
 #include "host/qt/startup/standard_streams.h"
@@ -28,6 +29,7 @@ std::optional<int> DesktopStart::BeforeTheApplication(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity_.desktopFileName));
     ChoosePlatform(identity_.name.c_str());
     KeepScaleWhole(identity_.name.c_str(), mostScale_);
+    SendFramesInTheConnection();
     return std::nullopt;
 }
 

@@ -25,7 +25,8 @@ public:
 
     // Before Qt is up: the standard streams made safe, --help and
     // --version answered (the status to end with, then), the names the
-    // desktop sees, the platform chosen and the scale settings made whole.
+    // desktop sees, the platform chosen, the scale settings made whole and,
+    // on X11, frames sent in the connection.
     std::optional<int> BeforeTheApplication(int argc, char* argv[]);
     // The application made under the display guard (a display that does
     // not open ends the program here with one line), then watched for a

@@ -3,12 +3,58 @@
 // Draws a field as it stands: the window's back colour, then every visible
 // control back to front. Kept apart from the widget so the same drawing can
 // go to any paint device, at any device pixel ratio.
+//
+// Every control is a plain rectangle of pixels (a picture, a square or
+// rectangle, a label's box), so a part of the field is drawn by cutting
+// each of them to that part: no painter clip is ever set, and every fill
+// and copy takes Qt's plain rectangle path.
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
 #include <QPainter>
+#include <QRect>
 
 #include "host/form.h"
 
 namespace host::qt {
 
+// Where a control's pixels land, in logical pixels: what painting it
+// covers, and so what has to be painted again when it moves or changes.
+QRect PaintedBoxOf(const Image& image);
+QRect PaintedBoxOf(const Shape& shape);
+QRect PaintedBoxOf(const Label& label);
+
+class FieldPainter {
+public:
+    // The whole field.
+    void PaintAll(QPainter& painter, const Form& form);
+    // Only these boxes of it, each exactly as the whole would be there;
+    // nothing outside them is touched.
+    void PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes);
+
+private:
+    // A label's box as last drawn: laying its text out again for every
+    // star that passes behind it would cost more than the rest of a tick.
+    struct DrawnLabel {
+        const Label* label = nullptr;
+        std::string caption;
+        Colour fore = 0;
+        Colour back = 0;
+        QSize size;
+        qreal ratio = 0;
+        QFont font;
+        QImage pixels;
+    };
+    const QImage& LabelPixels(const Label& label, QSize size, qreal ratio);
+    void PaintLabel(QPainter& painter, const Label& label, const QRect& box, const QRect& part);
+
+    std::vector<DrawnLabel> labels_;
+    std::vector<QRect> controlBoxes_;  // in paint order, for the boxes of one call
+};
+
+// The whole field, once.
 void PaintField(QPainter& painter, const Form& form);
 
 }  // namespace host::qt

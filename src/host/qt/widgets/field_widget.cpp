@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -43,17 +44,47 @@ void FieldWidget::FollowCaption() {
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 
+void FieldWidget::ShowChanges() {
+    if (!form_) return;
+    const std::vector<QRect>& changed = damage_.Take(*form_);
+    // Before its first paint there is nothing on the screen to mend: that
+    // paint draws the whole field.
+    if (changed.empty() || shown_.isNull()) return;
+    {
+        QPainter painter(&shown_);
+        painter_.PaintBoxes(painter, *form_, changed);
+    }
+    repaint(FieldDamage::RegionOf(changed));
+}
+
 void FieldWidget::Detach() {
     form_ = nullptr;
     events_ = nullptr;
 }
 
-void FieldWidget::paintEvent(QPaintEvent*) {
+void FieldWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (form_)
-        PaintField(painter, *form_);
-    else  // unloaded: the back colour it last had, and nothing on it
+    if (!form_) {  // unloaded: the back colour it last had, and nothing on it
         painter.fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
+    // The first paint, and one at a new size or device pixel ratio, draws
+    // the whole field afresh; every other is a copy of what ShowChanges
+    // brought up to date: the region Qt asks for when the window is exposed
+    // or restored, or the one that changed after a handler.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (shown_.size() != pixels || shown_.devicePixelRatio() != ratio) {
+        shown_ = QImage(pixels, QImage::Format_RGB32);
+        shown_.setDevicePixelRatio(ratio);
+        QPainter whole(&shown_);
+        painter_.PaintAll(whole, *form_);
+        damage_.Take(*form_);  // all of it is current now
+    }
+    // Rectangle by rectangle: each copy stays small, where one of the
+    // region's whole bounds would be spread over Qt's thread pool.
+    for (const QRect& part : event->region())
+        painter.drawImage(part, shown_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
 void FieldWidget::keyPressEvent(QKeyEvent* event) {

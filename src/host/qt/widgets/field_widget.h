@@ -2,9 +2,12 @@
 #pragma once
 // The field's window: a top-level widget, framed as the design says, that paints the loaded
 // field and hands the player's keys and close requests to whoever listens.
+#include <QImage>
 #include <QWidget>
 
 #include "host/form.h"
+#include "host/qt/widgets/field_damage.h"
+#include "host/qt/widgets/field_painter.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -29,6 +32,12 @@ public:
 
     // The title follows the field's Caption.
     void FollowCaption();
+    // What changed on the field since it was last shown goes to the screen
+    // before this returns. Painted at once rather than at the event loop's
+    // next turn: a handler changes the field at most once a tick or a key,
+    // so there is nothing to gather, and the loop is spared a wake-up and a
+    // pass of its own for each.
+    void ShowChanges();
     // The field has been unloaded: from now on this window draws nothing of
     // it and passes nothing on, while it waits to be deleted.
     void Detach();
@@ -43,6 +52,14 @@ protected:
 private:
     const Form* form_;
     FieldEvents* events_;
+    FieldDamage damage_;
+    // The field as the screen should show it, at the window's device pixel
+    // ratio. Changes are drawn into it box by box, each clipped to a plain
+    // rectangle; the window's paints copy from it. Painting the boxes
+    // straight onto the window would clip every fill to the whole changed
+    // region, which costs Qt more than the drawing itself.
+    QImage shown_;
+    FieldPainter painter_;
 };
 
 }  // namespace host::qt
