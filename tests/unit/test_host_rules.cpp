@@ -33,8 +33,8 @@ public:
     host::Image imgBox;
 };
 
-// A program made of lambdas that log what ran, with hooks a test can set.
-class LoggingProgram {
+// A program whose handlers log what ran, with hooks a test can set.
+class LoggingProgram final : public host::Program {
 public:
     explicit LoggingProgram(host::FormsHost& host) : host_(host) {}
 
@@ -42,30 +42,26 @@ public:
     std::function<void()> onSlow, onFast, onLoad;
     std::function<void(host::Integer)> onKey;
 
-    host::ProgramDescription Description() {
-        host::ProgramDescription d;
-        d.name = "test";
-        d.buildField = [this](host::FormsHost& h) {
-            auto form = std::make_unique<TestForm>(h);
-            form->tmrSlow.OnTimer = [this] {
-                log.push_back("slow@" + Now());
-                if (onSlow) onSlow();
-            };
-            form->tmrFast.OnTimer = [this] {
-                log.push_back("fast@" + Now());
-                if (onFast) onFast();
-            };
-            return form;
+    std::string_view Name() const override { return "test"; }
+    std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override {
+        auto form = std::make_unique<TestForm>(h);
+        form->tmrSlow.OnTimer = [this] {
+            log.push_back("slow@" + Now());
+            if (onSlow) onSlow();
         };
-        d.load = [this] {
-            log.push_back("load@" + Now());
-            if (onLoad) onLoad();
+        form->tmrFast.OnTimer = [this] {
+            log.push_back("fast@" + Now());
+            if (onFast) onFast();
         };
-        d.keyDown = [this](host::Integer k, host::Integer) {
-            log.push_back("key");
-            if (onKey) onKey(k);
-        };
-        return d;
+        return form;
+    }
+    void Load() override {
+        log.push_back("load@" + Now());
+        if (onLoad) onLoad();
+    }
+    void KeyDown(host::Integer k, host::Integer) override {
+        log.push_back("key");
+        if (onKey) onKey(k);
     }
 
 private:
@@ -239,8 +235,8 @@ private slots:
             p.form().tmrFast.Enabled = true;
             p.sim.Spend(300);  // the fast timer falls due while this handler runs
             p.sim.onBox = [&](const host::MessageBoxRequest&) {
-                p.host.KeyDown(37, 0);  // the player hammers a key...
-                p.host.RunDueTimers();  // ...and the clock says a timer is due
+                p.host.Events().KeyDown(37, 0);  // the player hammers a key...
+                p.host.Events().RunDueTimers();  // ...and the clock says a timer is due
             };
             p.host.MsgBox("wait", host::kOkOnly, "Test");
             p.log.push_back("box closed");
@@ -274,7 +270,7 @@ private slots:
         p.Start();
         bool ranOn = false;
         p.onSlow = [&] {
-            p.sim.onBox = [&](const host::MessageBoxRequest&) { p.host.CloseRequested(); };
+            p.sim.onBox = [&](const host::MessageBoxRequest&) { p.host.Events().CloseRequested(); };
             p.host.MsgBox("wait", host::kOkOnly, "Test");
             ranOn = true;
         };

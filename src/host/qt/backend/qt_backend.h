@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "host/backend.h"
-#include "host/forms_host.h"
+#include "host/host_events.h"
 #include "host/qt/backend/blocked_close.h"
 #include "host/qt/backend/destroyed_window_watch.h"
 #include "host/qt/backend/precise_wakeup.h"
@@ -32,7 +32,7 @@ public:
     QWidget* FieldWindow() const { return window_; }
 
     // Backend
-    void Attach(FormsHost* host) override { host_ = host; }
+    void Attach(HostEvents* host) override { host_ = host; }
     double MonotonicMs() const override;
     int ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override { return random_.Next(); }
@@ -60,7 +60,7 @@ private:
     void BookNextTick();
     void Tick();
 
-    FormsHost* host_ = nullptr;
+    HostEvents* host_ = nullptr;
     QElapsedTimer clock_;
     RandomSource random_;
     PictureShelf pictures_;

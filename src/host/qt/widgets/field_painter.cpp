@@ -30,12 +30,12 @@ void Paint(QPainter& painter, const Image& image) {
     const Picture& picture = image.Picture();
     // A picture some other backend made carries nothing Qt can draw.
     if (picture.IsEmpty() || !picture.native) return;
-    const auto drawn = std::static_pointer_cast<const QImage>(picture.native);
+    const QImage& drawn = picture.native->image;
     // Drawn at its own size whatever the box says; with smoothing left off a
     // higher device pixel ratio repeats each picture pixel instead of
     // blending it with its neighbours.
     const QRect target(BoxOf(image).topLeft(), QSize(picture.widthPixels, picture.heightPixels));
-    painter.drawImage(target, *drawn);
+    painter.drawImage(target, drawn);
 }
 
 void Paint(QPainter& painter, const Shape& shape) {
