@@ -9,7 +9,6 @@
 #include "colour_check.h"
 #include "field/game.h"
 #include "host/qt/backend/qt_backend.h"
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/geometry.h"
 #include "tumblewick/picture_names.h"
 

@@ -9,8 +9,8 @@
 
 #include "colour_check.h"
 #include "host/qt/backend/qt_pictures.h"
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/field_painter.h"
+#include "host/qt/widgets/geometry.h"
 #include "screen_grab.h"
 #include "test_field.h"
 

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QString>
 
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/geometry.h"
 
 namespace host::qt {
