@@ -2,6 +2,7 @@
 #include "host/forms_host.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace host {
@@ -10,6 +11,7 @@ namespace host {
 
 void FormsHost::LoadField() {
     if (field_) return;
+    if (!program_) throw std::logic_error("FormsHost::LoadField: no program started");
     field_ = program_->BuildField(*this);
     field_->FinishPlacing();
     backend_.FieldLoaded(*field_);

@@ -42,9 +42,6 @@ public:
     void KeyDown(Integer keyCode, Integer shift) override { behind_.KeyDown(keyCode, shift); }
     void KeyPress(Integer keyAscii) override { behind_.KeyPress(keyAscii); }
 
-protected:
-    Program& Behind() const { return behind_; }
-
 private:
     Program& behind_;
 };

@@ -9,9 +9,9 @@
 
 #include "host/backend.h"
 #include "host/host_events.h"
-#include "host/qt/backend/x11_watches.h"
 #include "host/qt/backend/precise_wakeup.h"
 #include "host/qt/backend/qt_pictures.h"
+#include "host/qt/backend/x11_watches.h"
 #include "host/qt/widgets/field_widget.h"
 #include "host/random_source.h"
 
