@@ -10,6 +10,7 @@
 
 #include "host/forms_host.h"
 #include "host/hosted_program.h"
+#include "host/keys.h"
 #include "host/random_source.h"
 #include "host/sim/sim_backend.h"
 #include "support/bmp_files.h"
@@ -168,6 +169,46 @@ private slots:
         QCOMPARE(p.sim.Loads(), 2);
         QCOMPARE(p.sim.Unloads(), 1);
         QCOMPARE(p.sim.Shows(), 1);
+    }
+
+    void aProgramInFrontHearsEachCallFirstAndPassesItOn() {
+        // As the benchmark stands in front of the game to wrap its timers.
+        class InFront final : public host::ProgramInFront {
+        public:
+            InFront(host::Program& behind, std::vector<std::string>& log) : ProgramInFront(behind), log_(log) {}
+            std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override {
+                auto built = ProgramInFront::BuildField(h);
+                auto& slow = static_cast<TestForm&>(*built).tmrSlow;
+                slow.OnTimer = [this, behind = std::move(slow.OnTimer)] {
+                    log_.push_back("front slow");
+                    behind();
+                };
+                return built;
+            }
+            void Load() override {
+                log_.push_back("front load");
+                ProgramInFront::Load();
+            }
+            void KeyDown(host::Integer keyCode, host::Integer shift) override {
+                log_.push_back("front key");
+                ProgramInFront::KeyDown(keyCode, shift);
+            }
+
+        private:
+            std::vector<std::string>& log_;
+        };
+        TestProgram p;
+        InFront front(p.program, p.log);
+        p.Start(front);
+        QCOMPARE(p.log, (std::vector<std::string>{"front load", "load@0"}));
+        p.sim.Advance(500);
+        p.host.Events().KeyDown(host::kKeyLeft, 0);
+        QCOMPARE(p.log,
+                 (std::vector<std::string>{"front load", "load@0", "front slow", "slow@500", "front key", "key"}));
+        // The program behind still names the lines the host warns with.
+        p.host.RunEvent([&] { p.host.LoadPicture("/nonexistent/picture.bmp"); });
+        QCOMPARE(p.sim.Warnings().size(), std::size_t(1));
+        QVERIFY(p.sim.Warnings().front().rfind("test: cannot read picture /nonexistent/picture.bmp", 0) == 0);
     }
 
     void timersTickEveryIntervalAndEnablingStartsAFullOne() {
