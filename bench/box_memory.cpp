@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/qt/backend/blocked_close.h"
+#include "host/qt/backend/x11_watches.h"
 #include "host/qt/boxes/message_box.h"
 #include "proc_status.h"
 

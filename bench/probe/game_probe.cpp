@@ -41,11 +41,30 @@ void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
     };
 }
 
+// The game with every field it builds getting its timers measured.
+class MeasuredGame final : public host::ProgramInFront {
+public:
+    MeasuredGame(host::Program& game, bench::ProbeApplication& app) : ProgramInFront(game), app_(app) {}
+
+    std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override {
+        std::unique_ptr<host::Form> built = ProgramInFront::BuildField(h);
+        auto& f = static_cast<tumblewick::Form1Controls&>(*built);
+        Measure(f.tmrfall, "tmrfall", app_, h, false);
+        Measure(f.tmrShow, "tmrShow", app_, h, false);
+        Measure(f.tmrEnd, "tmrEnd", app_, h, true);
+        return built;
+    }
+
+private:
+    bench::ProbeApplication& app_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const bench::ProbeOptions options = bench::ParseProbeOptions(argc, argv);
     bench::ProbeApplication* app = nullptr;
+    std::unique_ptr<MeasuredGame> measured;  // outlives the program it stands in front of
 
     host::qt::DesktopHooks<tumblewick::Program> hooks;
     hooks.makeApplication = [&app, options](int& qtArgc, char** qtArgv) {
@@ -53,8 +72,8 @@ int main(int argc, char* argv[]) {
         app = made.get();
         return std::unique_ptr<QApplication>(std::move(made));
     };
-    hooks.beforeStart = [&app](host::qt::DesktopProgram<tumblewick::Program>& game,
-                               host::ProgramDescription& description) {
+    hooks.beforeStart =
+        [&app, &measured](host::HostedProgram<host::qt::QtBackend, tumblewick::Program>& game) -> host::Program& {
         host::FormsHost& host = game.host;
         auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
         app->isWatchedWindow = [&game](const QObject* object) {
@@ -66,16 +85,8 @@ int main(int argc, char* argv[]) {
             return f ? static_cast<double>(f->imgBarrel.Left) : -1.0;
         };
         app->endAtFirstBox = true;
-
-        // Every field the program builds gets its timers measured.
-        description.buildField = [app, &host, build = std::move(description.buildField)](host::FormsHost& h) {
-            std::unique_ptr<host::Form> built = build(h);
-            auto& f = static_cast<tumblewick::Form1Controls&>(*built);
-            Measure(f.tmrfall, "tmrfall", *app, host, false);
-            Measure(f.tmrShow, "tmrShow", *app, host, false);
-            Measure(f.tmrEnd, "tmrEnd", *app, host, true);
-            return built;
-        };
+        measured = std::make_unique<MeasuredGame>(game.program, *app);
+        return *measured;
     };
 
     return host::qt::RunDesktopProgram<tumblewick::Program>(argc, argv, tumblewick::Identity(), std::move(hooks));

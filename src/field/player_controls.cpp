@@ -2,12 +2,13 @@
 // The player's two controls: the arrow keys steer between three lanes, and
 // P pauses until the player says OK.
 #include "field/form1.h"
+#include "host/keys.h"
 
 namespace tumblewick {
 
 namespace {
-constexpr Integer kKeyLeft = 37;
-constexpr Integer kKeyRight = 39;
+using host::kKeyLeft;
+using host::kKeyRight;
 constexpr Integer kCharP = 80;
 constexpr Integer kCharSmallP = 112;
 }  // namespace

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "host/form.h"
+#include "host/host_events.h"
 #include "host/numbers.h"
 #include "host/picture.h"
 
 namespace host {
-
-class FormsHost;
 
 // Buttons and answers of a message box.
 inline constexpr int kOkOnly = 0;
@@ -33,7 +32,7 @@ public:
     // The host standing on this backend, whose field it shows and whose
     // handlers it wakes; the host attaches itself as it is made and goes
     // with null as it is destroyed, so the two are never half joined.
-    virtual void Attach(FormsHost* host) = 0;
+    virtual void Attach(HostEvents* host) = 0;
 
     // A monotonic clock in milliseconds; the host subtracts the time that
     // message boxes wait to get the time timers run on.

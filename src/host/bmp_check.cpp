@@ -71,32 +71,55 @@ bool CheckRunLengths(const unsigned char* p, const unsigned char* end, const Bmp
 
 }  // namespace
 
+bool BmpHeader::KnownInfoBlock() const {
+    return infoSize == 12 || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124;
+}
+
+std::optional<BmpHeader> ParseBmpHeader(const unsigned char* b, std::size_t size) {
+    if (size < BmpHeader::kFileHeaderSize + 4) return std::nullopt;
+    BmpHeader h;
+    h.magic[0] = static_cast<char>(b[0]);
+    h.magic[1] = static_cast<char>(b[1]);
+    h.fileSize = Le32(b + 2);
+    h.pixelOffset = Le32(b + 10);
+    h.infoSize = Le32(b + 14);
+    if (!h.KnownInfoBlock()) return h;
+    const unsigned char* info = b + BmpHeader::kFileHeaderSize;
+    if (h.infoSize == 12) {
+        if (size < BmpHeader::kFileHeaderSize + 12) return std::nullopt;
+        h.width = static_cast<std::int32_t>(Le16(info + 4));
+        h.height = static_cast<std::int16_t>(Le16(info + 6));
+        h.planes = static_cast<std::uint16_t>(Le16(info + 8));
+        h.bitsPerPixel = static_cast<std::uint16_t>(Le16(info + 10));
+        return h;
+    }
+    if (size < BmpHeader::kSize) return std::nullopt;
+    h.width = static_cast<std::int32_t>(Le32(info + 4));
+    h.height = static_cast<std::int32_t>(Le32(info + 8));
+    h.planes = static_cast<std::uint16_t>(Le16(info + 12));
+    h.bitsPerPixel = static_cast<std::uint16_t>(Le16(info + 14));
+    h.compression = Le32(info + 16);
+    h.imageSize = Le32(info + 20);
+    h.xPixelsPerMetre = static_cast<std::int32_t>(Le32(info + 24));
+    h.yPixelsPerMetre = static_cast<std::int32_t>(Le32(info + 28));
+    h.coloursUsed = Le32(info + 32);
+    return h;
+}
+
 bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* out, std::string* reason) {
     if (size == 0) return Fail(reason, "empty file");
     if (size < 2 || data[0] != 'B' || data[1] != 'M')
         return Fail(reason, "not a BMP picture" + OtherFormat(data, size));
-    if (size < 18) return Fail(reason, "truncated: the file ends inside the header");
-    const std::uint32_t infoSize = Le32(data + 14);
-    if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+    const std::optional<BmpHeader> header = ParseBmpHeader(data, size);
+    if (!header) return Fail(reason, "truncated: the file ends inside the header");
+    const std::uint32_t infoSize = header->infoSize;
+    if (!header->KnownInfoBlock())
         return Fail(reason, "bad BMP header (an info block of " + std::to_string(infoSize) + " bytes)");
     if (size < 14 + infoSize) return Fail(reason, "truncated: the file ends inside the header");
 
-    const unsigned char* info = data + 14;
-    std::int64_t width, height;
-    std::uint32_t planes, bits, compression = kNone, coloursUsed = 0;
-    if (infoSize == 12) {
-        width = Le16(info + 4);
-        height = static_cast<std::int16_t>(Le16(info + 6));
-        planes = Le16(info + 8);
-        bits = Le16(info + 10);
-    } else {
-        width = static_cast<std::int32_t>(Le32(info + 4));
-        height = static_cast<std::int32_t>(Le32(info + 8));
-        planes = Le16(info + 12);
-        bits = Le16(info + 14);
-        compression = Le32(info + 16);
-        coloursUsed = Le32(info + 32);
-    }
+    const std::int64_t width = header->width, height = header->height;
+    const std::uint32_t planes = header->planes, bits = header->bitsPerPixel;
+    const std::uint32_t compression = header->compression, coloursUsed = header->coloursUsed;
     if (planes != 1) return Fail(reason, "bad BMP header (" + std::to_string(planes) + " colour planes)");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Fail(reason, "unsupported bit depth " + std::to_string(bits));
@@ -131,7 +154,7 @@ bool CheckBmp(const unsigned char* data, std::size_t size, BmpFacts* out, std::s
     }
     if (headerEnd > std::int64_t(size)) return Fail(reason, "truncated: the file ends inside the header");
 
-    const std::int64_t offset = Le32(data + 10);
+    const std::int64_t offset = header->pixelOffset;
     if (offset >= std::int64_t(size))
         return Fail(reason, "truncated: the pixel data would start at byte " + std::to_string(offset) +
                                 ", past the end of the file (" + std::to_string(size) + " bytes)");

@@ -2,6 +2,7 @@
 #include "host/forms_host.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace host {
@@ -10,10 +11,11 @@ namespace host {
 
 void FormsHost::LoadField() {
     if (field_) return;
-    field_ = program_.buildField(*this);
+    if (!program_) throw std::logic_error("FormsHost::LoadField: no program started");
+    field_ = program_->BuildField(*this);
     field_->FinishPlacing();
     backend_.FieldLoaded(*field_);
-    if (program_.load) program_.load();
+    program_->Load();
 }
 
 void FormsHost::ShowField() {
@@ -74,7 +76,8 @@ Picture FormsHost::DesignPicture(std::string_view name) {
 }
 
 void FormsHost::Warn(const std::string& what) {
-    backend_.Warn(program_.name.empty() ? what : program_.name + ": " + what);
+    const std::string_view name = program_ ? program_->Name() : std::string_view();
+    backend_.Warn(name.empty() ? what : std::string(name) + ": " + what);
 }
 
 // ---- events ----
@@ -108,8 +111,8 @@ void FormsHost::Dispatch(Handler&& handler) {
 
 void FormsHost::RunEvent(const std::function<void()>& event) { Dispatch(event); }
 
-void FormsHost::Start(ProgramDescription program) {
-    program_ = std::move(program);
+void FormsHost::Start(Program& program) {
+    program_ = &program;
     Dispatch([this] {
         LoadField();
         ShowField();
@@ -160,13 +163,13 @@ void FormsHost::RunDueTimers() {
 }
 
 void FormsHost::KeyDown(Integer keyCode, Integer shift) {
-    if (!field_ || !field_->Visible || !field_->KeyPreview || !program_.keyDown) return;
-    Dispatch([&] { program_.keyDown(keyCode, shift); });
+    if (!field_ || !field_->Visible || !field_->KeyPreview) return;
+    Dispatch([&] { program_->KeyDown(keyCode, shift); });
 }
 
 void FormsHost::KeyPress(Integer keyAscii) {
-    if (!field_ || !field_->Visible || !field_->KeyPreview || !program_.keyPress) return;
-    Dispatch([&] { program_.keyPress(keyAscii); });
+    if (!field_ || !field_->Visible || !field_->KeyPreview) return;
+    Dispatch([&] { program_->KeyPress(keyAscii); });
 }
 
 void FormsHost::CloseRequested() {

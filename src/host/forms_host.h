@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Our forms host: owns the one field window, builds it from its design,
-// runs the program's handlers one at a time and drives its timers.
+// runs the program's handlers one at a time and drives its timers. Its
+// public face is what the program's handlers call; its backend drives it
+// through HostEvents, and it calls the program through host::Program.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,23 +13,12 @@
 
 #include "host/backend.h"
 #include "host/form.h"
+#include "host/host_events.h"
+#include "host/program.h"
 
 namespace host {
 
-class FormsHost;
-
-struct ProgramDescription {
-    // What the program calls itself at the start of every line it warns with.
-    std::string name;
-    // Builds the field's controls from its design table and gives each timer
-    // its handler.
-    std::function<std::unique_ptr<Form>(FormsHost&)> buildField;
-    std::function<void()> load;
-    std::function<void(Integer keyCode, Integer shift)> keyDown;
-    std::function<void(Integer keyAscii)> keyPress;
-};
-
-class FormsHost final : public PlayClock {
+class FormsHost final : public PlayClock, private HostEvents {
 public:
     explicit FormsHost(Backend& backend) : backend_(backend) { backend_.Attach(this); }
     ~FormsHost() override { backend_.Attach(nullptr); }
@@ -60,27 +51,31 @@ public:
     Single ScreenWidth() { return backend_.ScreenWidthTwips(); }
     Single ScreenHeight() { return backend_.ScreenHeightTwips(); }
     std::string AppPath() { return backend_.AppPath(); }
-
-    // ---- for the backends ----
-
-    // Loads and shows the start-up window.
-    void Start(ProgramDescription program);
     double PlayNowMs() const override;
-    std::optional<double> NextTimerDueMs() const;  // in play time
-    void RunDueTimers();
-    void KeyDown(Integer keyCode, Integer shift);
-    void KeyPress(Integer keyAscii);
-    void CloseRequested();  // the player closed the window
-    // Runs any other event of the backend's (or a test's) as a handler:
-    // one at a time, and End inside it ends the program.
-    void RunEvent(const std::function<void()>& event);
 
-    const Form* LoadedField() const { return field_.get(); }
-    bool Busy() const { return busy_; }
-    bool Ended() const { return ended_; }
+    // ---- for whoever owns the host ----
+
+    // Loads and shows the start-up window of `program`, which outlives the host's use of it.
+    void Start(Program& program);
+    // The host as its backend drives it; a test drives it the same way.
+    HostEvents& Events() { return *this; }
+    // Runs an event of the owner's as a handler: one at a time, and End
+    // inside it ends the program.
+    void RunEvent(const std::function<void()>& event) override;
+
+    const Form* LoadedField() const override { return field_.get(); }
+    bool Busy() const override { return busy_; }
+    bool Ended() const override { return ended_; }
     int ExitStatus() const { return exitStatus_; }
 
 private:
+    // HostEvents
+    std::optional<double> NextTimerDueMs() const override;
+    void RunDueTimers() override;
+    void KeyDown(Integer keyCode, Integer shift) override;
+    void KeyPress(Integer keyAscii) override;
+    void CloseRequested() override;
+
     struct ProgramEnd {};
     template <class Handler>
     void Dispatch(Handler&& handler);
@@ -88,7 +83,7 @@ private:
     void Warn(const std::string& what);
 
     Backend& backend_;
-    ProgramDescription program_;
+    Program* program_ = nullptr;
     std::unique_ptr<Form> field_;
     std::vector<std::unique_ptr<Form>> retired_;  // unloaded by the running handler
     double boxWaitMs_ = 0;                        // time spent while message boxes waited

@@ -90,7 +90,7 @@ int Probe(int argc, char** argv) {
         std::printf("qt-growth-kb %lld\n", std::max(after - before, peak - std::max(peakBefore, before)));
         std::printf("qt-size %d %d\n", picture.widthPixels, picture.heightPixels);
         if (picture.native) {
-            QImage image = *std::static_pointer_cast<const QImage>(picture.native);
+            QImage image = picture.native->image;
             image = image.convertToFormat(QImage::Format_RGB32);
             quint64 sum = 1469598103934665603ULL;
             for (int y = 0; y < image.height(); ++y) {

@@ -3,7 +3,7 @@
 // opened.
 #include <QApplication>
 
-#include "host/qt/startup/display_guard.h"
+#include "host/qt/messages/display_failure.h"
 
 int main(int argc, char* argv[]) {
     host::qt::DisplayGuard guard("tumblewick");

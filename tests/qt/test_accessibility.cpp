@@ -66,7 +66,7 @@ private slots:
 
     void anUnloadedFieldReadsNoLabel() {
         Rig rig;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) { rig.host.UnloadField(); };
         rig.Start([](TestField& f) { f.AddLabel(QRect(216, 16, 81, 17), "Lives  x  1", 0, 0x00FFFFFF); },
                   std::move(program));

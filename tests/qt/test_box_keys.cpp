@@ -134,7 +134,7 @@ private slots:
         Rig rig;
         int got = -1;
         int asked = 0;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
             if (asked++ == 0) got = rig.host.MsgBox("Play again?", static_cast<host::Integer>(buttons), "Tumblewick!");
         };
@@ -175,7 +175,7 @@ private slots:
         Rig rig;
         int asked = 0;
         int got = -1;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
             if (asked++ == 0) got = rig.host.MsgBox("Paused", static_cast<host::Integer>(buttons), "Tumblewick!");
         };

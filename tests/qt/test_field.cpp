@@ -75,19 +75,14 @@ host::Timer& TestField::AddTimer(int intervalMs, std::function<void()> onTimer, 
     return timer;
 }
 
-host::ProgramDescription RigProgram::Description() {
-    host::ProgramDescription program = handlers;
-    program.name = "test";
-    program.buildField = [this](host::FormsHost& h) {
-        auto built = std::make_unique<TestField>(h);
-        if (place) place(*built);
-        field = built.get();
-        return std::unique_ptr<host::Form>(std::move(built));
-    };
-    return program;
+std::unique_ptr<host::Form> RigProgram::BuildField(host::FormsHost& h) {
+    auto built = std::make_unique<TestField>(h);
+    if (place) place(*built);
+    field = built.get();
+    return built;
 }
 
-void Rig::Start(std::function<void(TestField&)> place, host::ProgramDescription handlers) {
+void Rig::Start(std::function<void(TestField&)> place, Handlers handlers) {
     program.place = std::move(place);
     program.handlers = std::move(handlers);
     HostedProgram::Start();

@@ -12,6 +12,7 @@
 
 #include "host/forms_host.h"
 #include "host/hosted_program.h"
+#include "host/program.h"
 #include "host/qt/backend/qt_backend.h"
 
 namespace testing {
@@ -39,15 +40,33 @@ private:
     std::deque<std::string> names_;  // the captions' design rows only look at them
 };
 
+// The field's handlers a test gives its program; any may be left empty.
+struct Handlers {
+    std::function<void()> load;
+    std::function<void(host::Integer keyCode, host::Integer shift)> keyDown;
+    std::function<void(host::Integer keyAscii)> keyPress;
+};
+
 // A program each test makes on the spot: its field laid out by `place`,
 // its handlers from `handlers`.
-class RigProgram {
+class RigProgram final : public host::Program {
 public:
     explicit RigProgram(host::FormsHost&) {}
     std::function<void(TestField&)> place;
-    host::ProgramDescription handlers;
+    Handlers handlers;
     TestField* field = nullptr;  // the loaded field; stale once it is unloaded
-    host::ProgramDescription Description();
+
+    std::string_view Name() const override { return "test"; }
+    std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override;
+    void Load() override {
+        if (handlers.load) handlers.load();
+    }
+    void KeyDown(host::Integer keyCode, host::Integer shift) override {
+        if (handlers.keyDown) handlers.keyDown(keyCode, shift);
+    }
+    void KeyPress(host::Integer keyAscii) override {
+        if (handlers.keyPress) handlers.keyPress(keyAscii);
+    }
 };
 
 // That program on the Qt backend, assembled as the game is.
@@ -56,7 +75,7 @@ struct Rig : host::HostedProgram<host::qt::QtBackend, RigProgram> {
 
     // Starts a program whose field `place` lays out; `handlers` brings the
     // handlers.
-    void Start(std::function<void(TestField&)> place, host::ProgramDescription handlers = {});
+    void Start(std::function<void(TestField&)> place, Handlers handlers = {});
     QWidget* Window() const { return backend.FieldWindow(); }
 };
 

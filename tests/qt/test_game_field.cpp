@@ -9,7 +9,6 @@
 #include "colour_check.h"
 #include "field/game.h"
 #include "host/qt/backend/qt_backend.h"
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/geometry.h"
 #include "tumblewick/picture_names.h"
 
@@ -37,7 +36,7 @@ private slots:
 
         // The man, centred over the middle lane at 1822 twips, 840 down.
         const host::Picture man = host.DesignPicture(tumblewick::pictures::man);
-        const QImage& manImage = *std::static_pointer_cast<const QImage>(man.native);
+        const QImage& manImage = man.native->image;
         const QPoint manAt(121, 56);
         for (int y = 0; y < manImage.height(); ++y)
             for (int x = 0; x < manImage.width(); ++x)

@@ -59,8 +59,7 @@ private slots:
         Game g;
         QWidget* window = g.backend.FieldWindow();
         QVERIFY(window);
-        const QImage man =
-            *std::static_pointer_cast<const QImage>(g.host.DesignPicture(tumblewick::pictures::man).native);
+        const QImage man = g.host.DesignPicture(tumblewick::pictures::man).native->image;
 
         bool binsOut = false;
         QStringList faults;

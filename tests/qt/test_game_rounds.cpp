@@ -31,9 +31,7 @@ struct Game : tumblewick::Game<host::qt::QtBackend> {
     }
     QWidget* window() const { return backend.FieldWindow(); }
     QImage screen() const { return testing::OnScreen(window()); }
-    QImage picture(const char* name) {
-        return *std::static_pointer_cast<const QImage>(host.DesignPicture(name).native);
-    }
+    QImage picture(const char* name) { return host.DesignPicture(name).native->image; }
 };
 
 int LaneOf(float left) {

@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <QtTest>
 
-#include "host/qt/backend/image_reader_quiet.h"
+#include "host/qt/messages/image_reader_quiet.h"
 
 namespace {
 

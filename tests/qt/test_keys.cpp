@@ -15,8 +15,8 @@ struct Heard {
     QList<int> downs, shifts, presses;
 };
 
-host::ProgramDescription Listening(Heard& heard) {
-    host::ProgramDescription program;
+testing::Handlers Listening(Heard& heard) {
+    testing::Handlers program;
     program.keyDown = [&heard](host::Integer code, host::Integer shift) {
         heard.downs << code;
         heard.shifts << shift;
@@ -111,7 +111,7 @@ private slots:
         QFETCH(bool, endTheProgram);
         Rig rig;
         Heard heard;
-        host::ProgramDescription program = Listening(heard);
+        testing::Handlers program = Listening(heard);
         program.keyDown = [&](host::Integer code, host::Integer) {
             heard.downs << code;
             if (endTheProgram) rig.host.End();

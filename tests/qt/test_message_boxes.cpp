@@ -307,7 +307,7 @@ private slots:
         Rig rig;
         SeenBox seen;
         QWidget* windowBehind = nullptr;
-        host::ProgramDescription program;
+        testing::Handlers program;
         auto ask = [&] {
             windowBehind = rig.Window();
             rig.host.MsgBox("Ready?", host::kOkOnly, "Tumblewick!");
@@ -334,7 +334,7 @@ private slots:
     void theBoxShowsTheFieldAsTheHandlerLeftIt() {
         Rig rig;
         host::Shape* shape = nullptr;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
             shape->FillColor = 0x000000FF;
             rig.host.MsgBox("Paused", host::kOkOnly, "Tumblewick!");
@@ -366,7 +366,7 @@ private slots:
         QFETCH(Closing, closing);
         Rig rig;
         bool afterTheBox = false;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
             rig.host.MsgBox("Play again?", buttons, "Tumblewick!");
             afterTheBox = true;

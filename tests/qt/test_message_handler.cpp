@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <QtTest>
 
-#include "host/qt/startup/message_handler.h"
+#include "host/qt/messages/message_handler.h"
 
 namespace {
 

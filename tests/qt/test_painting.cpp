@@ -9,8 +9,8 @@
 
 #include "colour_check.h"
 #include "host/qt/backend/qt_pictures.h"
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/field_painter.h"
+#include "host/qt/widgets/geometry.h"
 #include "screen_grab.h"
 #include "test_field.h"
 
@@ -224,7 +224,7 @@ private slots:
     void picturesStayCrisp() {
         QFETCH(int, ratio);
         const host::Picture picture = Patchwork(7, 5);
-        const QImage& source = *std::static_pointer_cast<const QImage>(picture.native);
+        const QImage& source = picture.native->image;
         const QPoint at(13, 7);
         Rig rig;
         rig.Start([&](TestField& f) {
@@ -269,7 +269,7 @@ private slots:
     void theScreenCatchesUpAfterEachHandler() {
         Rig rig;
         host::Shape* shape = nullptr;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) { shape->FillColor = kRed; };
         rig.Start([&](TestField& f) { shape = &f.AddShape(QRect(60, 80, 20, 20), kBlack, kBlue, true); },
                   std::move(program));

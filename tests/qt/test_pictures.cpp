@@ -11,7 +11,7 @@
 
 namespace {
 
-const QImage& NativeOf(const host::Picture& picture) { return *std::static_pointer_cast<const QImage>(picture.native); }
+const QImage& NativeOf(const host::Picture& picture) { return picture.native->image; }
 
 }  // namespace
 

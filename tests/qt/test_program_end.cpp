@@ -40,7 +40,7 @@ private slots:
         QFETCH(Ending, ending);
         QFETCH(int, status);
         Rig rig;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
             if (ending == Ending::HandlerFailed) throw std::runtime_error("test failure, as planned");
             rig.host.End();
@@ -71,7 +71,7 @@ private slots:
 
     void endingBeforeTheLoopRunsLeavesNothingBehind() {
         Rig rig;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.load = [&] { rig.host.End(); };
         rig.Start(nullptr, std::move(program));
         QVERIFY(rig.host.Ended());
@@ -83,7 +83,7 @@ private slots:
     void unloadingTheFieldTakesItsWindowAndTimers() {
         Rig rig;
         int ticks = 0;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) { rig.host.UnloadField(); };
         rig.Start([&](testing::TestField& f) { f.AddTimer(20, [&] { ++ticks; }); }, std::move(program));
         QPointer<QWidget> window = rig.Window();

@@ -3,7 +3,7 @@
 // are deep enough to paint on.
 #include <QtTest>
 
-#include "host/qt/startup/screen_depth.h"
+#include "host/qt/startup/display_checks.h"
 #include "host/qt/widgets/screen_fit.h"
 
 using namespace host::qt;

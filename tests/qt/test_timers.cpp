@@ -28,7 +28,7 @@ private slots:
         constexpr int kTicks = 6;
         Rig rig;
         QList<double> ticks;  // play time of each
-        host::ProgramDescription program;
+        testing::Handlers program;
         double started = 0;
         program.load = [&] { started = rig.host.PlayNowMs(); };
         rig.Start([&](TestField& f) { f.AddTimer(interval, [&] { ticks << rig.host.PlayNowMs(); }); },

@@ -16,7 +16,7 @@ private slots:
     void madeHiddenWhenTheFieldLoads() {
         Rig rig;
         bool existed = false, visibleDuringLoad = true;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.load = [&] {
             existed = rig.Window() != nullptr;
             visibleDuringLoad = existed && rig.Window()->isVisible();
@@ -50,7 +50,7 @@ private slots:
 
     void titleFollowsTheCaption() {
         Rig rig;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) { rig.host.Field().Caption = "Round 2"; };
         rig.Start(nullptr, std::move(program));
         QTest::keyClick(rig.Window(), Qt::Key_Space);
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, topTwips);
         QFETCH(QPoint, framePixels);
         Rig rig;
-        host::ProgramDescription program;
+        testing::Handlers program;
         program.load = [&] {
             rig.host.Field().Left = leftTwips;
             rig.host.Field().Top = topTwips;

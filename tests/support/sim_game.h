@@ -64,8 +64,8 @@ struct SimGame : tumblewick::Game<host::sim::SimBackend> {
     // Plays out the rest of the round, up to the next round's field (or the end).
     void PlayToLanding() { sim.AdvanceToNextLoad(60'000); }
 
-    void Press(host::Integer keyCode) { host.KeyDown(keyCode, 0); }
-    void Type(char c) { host.KeyPress(static_cast<host::Integer>(c)); }
+    void Press(host::Integer keyCode) { host.Events().KeyDown(keyCode, 0); }
+    void Type(char c) { host.Events().KeyPress(static_cast<host::Integer>(c)); }
 
     // The first box's text, or "(no box)" when none was shown.
     std::string FirstBoxText() const { return sim.Boxes().empty() ? "(no box)" : sim.Boxes().front().request.text; }

@@ -35,7 +35,7 @@ private slots:
         for (host::Integer shift : {0, 1, 2, 4}) {  // shift, control, alt: no difference
             SimGame g;
             g.Start();
-            for (int key : keys) g.host.KeyDown(static_cast<host::Integer>(key), shift);
+            for (int key : keys) g.host.Events().KeyDown(static_cast<host::Integer>(key), shift);
             QCOMPARE(g.f().imgBarrel.Left, left);
             QVERIFY(g.f().tmrfall.Enabled);  // nothing else happened
         }

@@ -10,6 +10,7 @@
 
 #include "host/forms_host.h"
 #include "host/hosted_program.h"
+#include "host/keys.h"
 #include "host/random_source.h"
 #include "host/sim/sim_backend.h"
 #include "support/bmp_files.h"
@@ -33,8 +34,8 @@ public:
     host::Image imgBox;
 };
 
-// A program made of lambdas that log what ran, with hooks a test can set.
-class LoggingProgram {
+// A program whose handlers log what ran, with hooks a test can set.
+class LoggingProgram final : public host::Program {
 public:
     explicit LoggingProgram(host::FormsHost& host) : host_(host) {}
 
@@ -42,30 +43,26 @@ public:
     std::function<void()> onSlow, onFast, onLoad;
     std::function<void(host::Integer)> onKey;
 
-    host::ProgramDescription Description() {
-        host::ProgramDescription d;
-        d.name = "test";
-        d.buildField = [this](host::FormsHost& h) {
-            auto form = std::make_unique<TestForm>(h);
-            form->tmrSlow.OnTimer = [this] {
-                log.push_back("slow@" + Now());
-                if (onSlow) onSlow();
-            };
-            form->tmrFast.OnTimer = [this] {
-                log.push_back("fast@" + Now());
-                if (onFast) onFast();
-            };
-            return form;
+    std::string_view Name() const override { return "test"; }
+    std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override {
+        auto form = std::make_unique<TestForm>(h);
+        form->tmrSlow.OnTimer = [this] {
+            log.push_back("slow@" + Now());
+            if (onSlow) onSlow();
         };
-        d.load = [this] {
-            log.push_back("load@" + Now());
-            if (onLoad) onLoad();
+        form->tmrFast.OnTimer = [this] {
+            log.push_back("fast@" + Now());
+            if (onFast) onFast();
         };
-        d.keyDown = [this](host::Integer k, host::Integer) {
-            log.push_back("key");
-            if (onKey) onKey(k);
-        };
-        return d;
+        return form;
+    }
+    void Load() override {
+        log.push_back("load@" + Now());
+        if (onLoad) onLoad();
+    }
+    void KeyDown(host::Integer k, host::Integer) override {
+        log.push_back("key");
+        if (onKey) onKey(k);
     }
 
 private:
@@ -174,6 +171,46 @@ private slots:
         QCOMPARE(p.sim.Shows(), 1);
     }
 
+    void aProgramInFrontHearsEachCallFirstAndPassesItOn() {
+        // As the benchmark stands in front of the game to wrap its timers.
+        class InFront final : public host::ProgramInFront {
+        public:
+            InFront(host::Program& behind, std::vector<std::string>& log) : ProgramInFront(behind), log_(log) {}
+            std::unique_ptr<host::Form> BuildField(host::FormsHost& h) override {
+                auto built = ProgramInFront::BuildField(h);
+                auto& slow = static_cast<TestForm&>(*built).tmrSlow;
+                slow.OnTimer = [this, behind = std::move(slow.OnTimer)] {
+                    log_.push_back("front slow");
+                    behind();
+                };
+                return built;
+            }
+            void Load() override {
+                log_.push_back("front load");
+                ProgramInFront::Load();
+            }
+            void KeyDown(host::Integer keyCode, host::Integer shift) override {
+                log_.push_back("front key");
+                ProgramInFront::KeyDown(keyCode, shift);
+            }
+
+        private:
+            std::vector<std::string>& log_;
+        };
+        TestProgram p;
+        InFront front(p.program, p.log);
+        p.Start(front);
+        QCOMPARE(p.log, (std::vector<std::string>{"front load", "load@0"}));
+        p.sim.Advance(500);
+        p.host.Events().KeyDown(host::kKeyLeft, 0);
+        QCOMPARE(p.log,
+                 (std::vector<std::string>{"front load", "load@0", "front slow", "slow@500", "front key", "key"}));
+        // The program behind still names the lines the host warns with.
+        p.host.RunEvent([&] { p.host.LoadPicture("/nonexistent/picture.bmp"); });
+        QCOMPARE(p.sim.Warnings().size(), std::size_t(1));
+        QVERIFY(p.sim.Warnings().front().rfind("test: cannot read picture /nonexistent/picture.bmp", 0) == 0);
+    }
+
     void timersTickEveryIntervalAndEnablingStartsAFullOne() {
         TestProgram p;
         p.Start();
@@ -239,8 +276,8 @@ private slots:
             p.form().tmrFast.Enabled = true;
             p.sim.Spend(300);  // the fast timer falls due while this handler runs
             p.sim.onBox = [&](const host::MessageBoxRequest&) {
-                p.host.KeyDown(37, 0);  // the player hammers a key...
-                p.host.RunDueTimers();  // ...and the clock says a timer is due
+                p.host.Events().KeyDown(37, 0);  // the player hammers a key...
+                p.host.Events().RunDueTimers();  // ...and the clock says a timer is due
             };
             p.host.MsgBox("wait", host::kOkOnly, "Test");
             p.log.push_back("box closed");
@@ -274,7 +311,7 @@ private slots:
         p.Start();
         bool ranOn = false;
         p.onSlow = [&] {
-            p.sim.onBox = [&](const host::MessageBoxRequest&) { p.host.CloseRequested(); };
+            p.sim.onBox = [&](const host::MessageBoxRequest&) { p.host.Events().CloseRequested(); };
             p.host.MsgBox("wait", host::kOkOnly, "Test");
             ranOn = true;
         };

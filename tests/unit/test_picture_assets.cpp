@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "host/sim/bmp_header.h"
+#include "host/bmp_check.h"
 #include "tumblewick/picture_names.h"
 
 namespace {
@@ -63,9 +63,9 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // The built picture's header, read as the simulated backend reads it.
-std::optional<host::sim::BmpHeader> ReadHeader(const QByteArray& bytes) {
-    return host::sim::ParseBmpHeader(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                     static_cast<std::size_t>(bytes.size()));
+std::optional<host::BmpHeader> ReadHeader(const QByteArray& bytes) {
+    return host::ParseBmpHeader(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                static_cast<std::size_t>(bytes.size()));
 }
 
 QImage LoadPicture(const QString& name) { return QImage(PicturePath(name)); }

@@ -4,6 +4,7 @@
 // what the player saw.
 #include <QtTest>
 
+#include <functional>
 #include <random>
 
 #include "support/bmp_files.h"
@@ -12,6 +13,16 @@
 using tumblewick::Form1;
 
 namespace {
+
+// The game with each setup (its field's Load) run through `around`.
+class SetupsWatched final : public host::ProgramInFront {
+public:
+    using ProgramInFront::ProgramInFront;
+    std::function<void(const std::function<void()>& setup)> around;
+    void Load() override {
+        around([this] { ProgramInFront::Load(); });
+    }
+};
 
 // What the player can tell from the boxes: how each round ended, and so
 // what the level and the lives must be now.
@@ -70,9 +81,8 @@ private slots:
                 return chance(0.97) ? host::kAnswerYes : host::kAnswerNo;
             };
 
-            auto description = g.program.Description();
-            auto setup = description.load;
-            description.load = [&] {
+            SetupsWatched description(g.program);
+            description.around = [&](const std::function<void()>& setup) {
                 model.NextSetup();
                 boxesThisSetup.clear();
                 setup();
@@ -90,7 +100,7 @@ private slots:
                     std::count(boxesThisSetup.begin(), boxesThisSetup.end(), "You lost all your lives.") == 1;
                 QCOMPARE(toldOutOfLives, model.expectOutOfLives);
             };
-            g.host.Start(std::move(description));
+            g.host.Start(description);
 
             for (int step = 0; step < 4000 && !g.ended(); ++step) {
                 const int what = std::uniform_int_distribution<>(0, 9)(rng);

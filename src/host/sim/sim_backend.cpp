@@ -2,33 +2,56 @@
 #include "host/sim/sim_backend.h"
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "host/bmp_check.h"
 #include "host/picture_file.h"
 
-#include "host/sim/bmp_header.h"
-
 namespace host::sim {
+
+namespace {
+
+// The header of a file that is a bitmap with a size; otherwise nothing,
+// with *error set to a short reason. The program's own pictures are read
+// no further.
+std::optional<BmpHeader> ReadBmpHeader(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "no such file";
+        return std::nullopt;
+    }
+    unsigned char bytes[BmpHeader::kSize] = {};
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    const auto header = ParseBmpHeader(bytes, static_cast<std::size_t>(in.gcount()));
+    if (!header || !header->IsBitmap() || header->width <= 0 || header->height == 0) {
+        if (error) *error = "not a readable bitmap";
+        return std::nullopt;
+    }
+    return header;
+}
+
+}  // namespace
 
 SimBackend::SimBackend() { random_.Seed(baseSeed_); }
 
-FormsHost& SimBackend::Driven(const char* who) const {
+HostEvents& SimBackend::Driven(const char* who) const {
     if (!host_) throw std::logic_error(std::string(who) + ": no host attached");
     if (host_->Busy()) throw std::logic_error(std::string(who) + ": the clock cannot run inside a handler");
     return *host_;
 }
 
 void SimBackend::Advance(double ms) {
-    FormsHost& host = Driven("SimBackend::Advance");
+    HostEvents& host = Driven("SimBackend::Advance");
     const double target = host.PlayNowMs() + ms;
     AdvanceUntil([] { return false; }, ms);
     if (!host.Ended()) nowMs_ += std::max(0.0, target - host.PlayNowMs());
 }
 
 bool SimBackend::AdvanceUntil(const std::function<bool()>& done, double limitMs) {
-    FormsHost& host = Driven("SimBackend::AdvanceUntil");
+    HostEvents& host = Driven("SimBackend::AdvanceUntil");
     const double limit = host.PlayNowMs() + limitMs;
     while (!done()) {
         if (host.Ended()) return false;

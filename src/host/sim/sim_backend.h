@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/backend.h"
-#include "host/forms_host.h"
+#include "host/host_events.h"
 #include "host/random_source.h"
 
 namespace host::sim {
@@ -30,7 +30,7 @@ public:
     SimBackend();
 
     // The host to drive (it attaches itself); the sim keeps no other tie to it.
-    void Attach(FormsHost* host) override { host_ = host; }
+    void Attach(HostEvents* host) override { host_ = host; }
 
     // ---- the virtual clock ----
     // Runs every timer that falls due in the next `ms` of play, in order.
@@ -98,8 +98,8 @@ public:
     void Warn(std::string_view line) override { warnings_.emplace_back(line); }
 
 private:
-    FormsHost& Driven(const char* who) const;  // the attached host, outside any handler
-    FormsHost* host_ = nullptr;
+    HostEvents& Driven(const char* who) const;  // the attached host, outside any handler
+    HostEvents* host_ = nullptr;
     double nowMs_ = 0;
     std::deque<int> answers_;
     std::vector<ShownBox> boxes_;

@@ -9,7 +9,7 @@
 
 #include "host/bmp_check.h"
 #include "host/picture_file.h"
-#include "host/qt/backend/image_reader_quiet.h"
+#include "host/qt/messages/image_reader_quiet.h"
 
 namespace host::qt {
 

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "host/qt/accessibility/field_accessible.h"
 #include "host/qt/backend/executable_folder.h"
 #include "host/qt/backend/key_codes.h"
 #include "host/qt/boxes/message_box.h"
@@ -37,6 +38,8 @@ QtBackend::QtBackend()
           return true;
       }) {
     clock_.start();
+    // The field's windows describe their labels to a screen reader.
+    ExposeFieldsToAssistiveTech();
     // The program ends when the program says so, never because its only
     // window went out of sight.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -8,11 +8,10 @@
 #include <QPointer>
 
 #include "host/backend.h"
-#include "host/forms_host.h"
-#include "host/qt/backend/blocked_close.h"
-#include "host/qt/backend/destroyed_window_watch.h"
+#include "host/host_events.h"
 #include "host/qt/backend/precise_wakeup.h"
 #include "host/qt/backend/qt_pictures.h"
+#include "host/qt/backend/x11_watches.h"
 #include "host/qt/widgets/field_widget.h"
 #include "host/random_source.h"
 
@@ -32,7 +31,7 @@ public:
     QWidget* FieldWindow() const { return window_; }
 
     // Backend
-    void Attach(FormsHost* host) override { host_ = host; }
+    void Attach(HostEvents* host) override { host_ = host; }
     double MonotonicMs() const override;
     int ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override { return random_.Next(); }
@@ -60,7 +59,7 @@ private:
     void BookNextTick();
     void Tick();
 
-    FormsHost* host_ = nullptr;
+    HostEvents* host_ = nullptr;
     QElapsedTimer clock_;
     RandomSource random_;
     PictureShelf pictures_;

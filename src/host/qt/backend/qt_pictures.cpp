@@ -17,7 +17,7 @@ Picture PictureFromImage(QImage image, std::string source) {
     picture.widthPixels = image.width();
     picture.heightPixels = image.height();
     picture.source = std::move(source);
-    picture.native = std::make_shared<const QImage>(std::move(image));
+    picture.native = std::make_shared<const NativeImage>(NativeImage{std::move(image)});
     return picture;
 }
 

@@ -9,10 +9,11 @@
 #include <QImage>
 
 #include "host/picture.h"
+#include "host/qt/widgets/field_painter.h"
 
 namespace host::qt {
 
-// Wraps an image as a Picture whose native payload is a const QImage, kept
+// Wraps an image as a Picture whose native image is the painter's, kept
 // opaque so drawing it never blends with what lies behind.
 Picture PictureFromImage(QImage image, std::string source);
 

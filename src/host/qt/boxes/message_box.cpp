@@ -7,10 +7,8 @@
 #include <QPushButton>
 #include <QString>
 
-#include "host/qt/boxes/answer_by_button.h"
-#include "host/qt/boxes/box_keeps_keyboard.h"
-#include "host/qt/boxes/host_modality.h"
-#include "host/qt/boxes/question_keeps_focus.h"
+#include "host/qt/boxes/box_keys.h"
+#include "host/qt/boxes/box_modality.h"
 #include "host/qt/boxes/title_room.h"
 
 namespace host::qt {

@@ -22,41 +22,37 @@
 // A measuring harness runs the very same start-up with hooks: its own
 // application object, and a look at the program before it starts.
 #include <functional>
-#include <memory>
-#include <utility>
 
 #include "host/hosted_program.h"
+#include "host/program.h"
 #include "host/program_identity.h"
 #include "host/qt/backend/qt_backend.h"
 #include "host/qt/startup/desktop_start.h"
 
 namespace host::qt {
 
-template <class Program>
-using DesktopProgram = HostedProgram<QtBackend, Program>;
-
-template <class Program>
+template <class ProgramType>
 struct DesktopHooks {
     // Makes the application object instead of a plain QApplication.
     ApplicationMaker makeApplication;
     // Sees the program on its host, once the application is up and just
-    // before the program starts, and may add to the description it starts
-    // with (wrap its handlers, say).
-    std::function<void(DesktopProgram<Program>& program, ProgramDescription& description)> beforeStart;
+    // before the program starts, and gives the program the host is to
+    // start: the one it was shown, or one standing in front of it
+    // (host::ProgramInFront: to wrap its handlers, say), which the hook's
+    // owner keeps until RunDesktopProgram returns.
+    std::function<Program&(HostedProgram<QtBackend, ProgramType>& program)> beforeStart;
 };
 
 // Returns the program's exit status (on Wayland the process ends inside).
-template <class Program>
-int RunDesktopProgram(int argc, char* argv[], const ProgramIdentity& identity, DesktopHooks<Program> hooks = {}) {
+template <class ProgramType>
+int RunDesktopProgram(int argc, char* argv[], const ProgramIdentity& identity, DesktopHooks<ProgramType> hooks = {}) {
     DesktopStart start(identity);
     if (auto answered = start.BeforeTheApplication(argc, argv)) return *answered;
     QApplication& application = start.OpenTheDisplay(argc, argv, hooks.makeApplication);
     int status = 1;
     if (start.ScreenWillDo()) {
-        DesktopProgram<Program> program;
-        ProgramDescription description = program.program.Description();
-        if (hooks.beforeStart) hooks.beforeStart(program, description);
-        program.Start(std::move(description));
+        HostedProgram<QtBackend, ProgramType> program;
+        program.Start(hooks.beforeStart ? hooks.beforeStart(program) : program.program);
         // The program may end before it ever waits for the player.
         status = program.host.Ended() ? program.host.ExitStatus() : application.exec();
     }

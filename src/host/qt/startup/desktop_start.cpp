@@ -1,19 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/startup/desktop_start.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include <QGuiApplication>
+
 #include "host/command_line.h"
-#include "host/qt/startup/display_guard.h"
-#include "host/qt/startup/font_check.h"
+#include "host/qt/messages/display_failure.h"
+#include "host/qt/startup/display_checks.h"
 #include "host/qt/startup/frames_in_the_connection.h"
 #include "host/qt/startup/platform_choice.h"
-#include "host/qt/startup/screen_depth.h"
 #include "host/qt/startup/standard_streams.h"
-#include "host/qt/startup/wayland_exit.h"
 #include "host/qt/startup/whole_scale.h"
 
 namespace host::qt {
+
+namespace {
+
+// Qt 6.4's Wayland client can hang for good while it takes its connection
+// down: its two event threads sometimes wait on each other, and the program's
+// window has long gone by then, so the player sees nothing but the program
+// never ends. With the program's own objects already gone nothing is left to
+// save, so on Wayland the program ends here instead of in that teardown:
+// the standard streams flushed and the process ended with `status` now.
+// Elsewhere it returns and the program ends as usual.
+void EndBeforeWaylandTeardown(int status) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
 
 DesktopStart::DesktopStart(const ProgramIdentity& identity)
     : identity_(identity), mostScale_(MostScaleFor(identity.window)) {}

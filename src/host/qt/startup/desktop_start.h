@@ -10,7 +10,7 @@
 #include <QApplication>
 
 #include "host/program_identity.h"
-#include "host/qt/startup/display_lost.h"
+#include "host/qt/messages/display_failure.h"
 
 namespace host::qt {
 

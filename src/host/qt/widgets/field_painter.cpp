@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/geometry.h"
 
 namespace host::qt {
@@ -37,12 +36,12 @@ void Fill(QPainter& painter, const QRect& rect, const QRect& part, const QColor&
 }
 
 void PaintPart(QPainter& painter, const Image& image, const QRect& box, const QRect& part) {
-    const auto drawn = std::static_pointer_cast<const QImage>(image.Picture().native);
+    const QImage& drawn = image.Picture().native->image;
     // Drawn at its own size whatever the control's box says; with smoothing
     // left off a higher device pixel ratio repeats each picture pixel
     // instead of blending it with its neighbours.
     const QRect cut = box & part;
-    painter.drawImage(cut, *drawn, cut.translated(-box.topLeft()));
+    painter.drawImage(cut, drawn, cut.translated(-box.topLeft()));
 }
 
 void PaintPart(QPainter& painter, const Shape& shape, const QRect& box, const QRect& part) {

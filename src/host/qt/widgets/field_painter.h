@@ -17,6 +17,16 @@
 #include <QRect>
 
 #include "host/form.h"
+#include "host/picture.h"
+
+namespace host {
+
+// A picture's image as the painter draws it.
+struct NativeImage {
+    QImage image;
+};
+
+}  // namespace host
 
 namespace host::qt {
 

@@ -7,13 +7,9 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "host/qt/accessibility/field_accessible.h"
-#include "host/qt/widgets/colour.h"
 #include "host/qt/widgets/field_painter.h"
-#include "host/qt/widgets/frame_flags.h"
 #include "host/qt/widgets/geometry.h"
-#include "host/qt/widgets/place_keeper.h"
-#include "host/qt/widgets/size_keeper.h"
+#include "host/qt/widgets/window_frame.h"
 
 namespace host::qt {
 
@@ -34,7 +30,6 @@ FieldWidget::FieldWidget(const Form& form, FieldEvents* events)
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    ExposeFieldsToAssistiveTech();
     FollowCaption();
 }
 

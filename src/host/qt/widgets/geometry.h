@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Where the model's twips land in logical pixels.
+// Where the model's twips land in logical pixels, and what its colours
+// (0x00BBGGRR, as a design writes them) are in Qt's terms.
 #include <cmath>
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/picture.h"
 
@@ -22,5 +25,10 @@ QRect BoxOf(const Control& control) {
 
 // The field's inner area: the window's client size.
 inline QSize InnerSizeOf(const Form& form) { return QSize(ToPixels(form.ScaleWidth), ToPixels(form.ScaleHeight)); }
+
+inline QColor ToQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
 
 }  // namespace host::qt

@@ -5,15 +5,23 @@
 // program's own line about a picture is the only one a player sees. Every
 // other message goes on as it would have. It is a filter in the program's
 // one message handler; the innermost of two quiet scopes collects.
+#include <QMessageLogContext>
 #include <QString>
 
-#include "host/qt/startup/message_handler.h"
+#include "host/qt/messages/message_handler.h"
 
 namespace host::qt {
 
 class ImageReaderQuiet {
 public:
-    ImageReaderQuiet();
+    ImageReaderQuiet()
+        : filter_([this](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+              // Pictures are read on the GUI thread only, so said_ has no other writer.
+              if (type == QtFatalMsg || !InCategory(context, "qt.gui.imageio")) return false;
+              if (!said_.isEmpty()) said_ += QStringLiteral("; ");
+              said_ += message.simplified();
+              return true;
+          }) {}
     ImageReaderQuiet(const ImageReaderQuiet&) = delete;
     ImageReaderQuiet& operator=(const ImageReaderQuiet&) = delete;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/boxes/host_modality.h"
+#include "host/qt/boxes/box_modality.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@ namespace {
 // What a person does to a window with a mouse, a keyboard, a finger or a
 // pen: what Qt's modality keeps from a blocked window. Not a close (that
 // is the point), not the ShortcutOverride that asks the focus widget about
-// a key first (box_keeps_keyboard.cpp hands that key to the box), and not
+// a key first (box_keys.cpp hands that key to the box), and not
 // what only tells a window how things stand (enter and leave, a touch
 // cancelled), which would leave it thinking a pointer or finger is still
 // there.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/startup/message_handler.h"
+#include "host/qt/messages/message_handler.h"
 
 #include <cstring>
 #include <mutex>

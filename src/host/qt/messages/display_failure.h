@@ -1,5 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+// What the program says when its display fails it: one plain line, its
+// own, in place of the toolkit's, whether the display does not open or
+// goes away once the program is up. Both stand as filters in the
+// program's one message handler.
+#include <memory>
+#include <string>
+
+#include "host/qt/messages/message_handler.h"
+
+namespace host::qt {
+
 // Opening the display is the one thing that can fail before the program has a
 // window to say so in. While a guard stands, the platform's chatter is kept
 // off the terminal and a display that cannot be opened ends the program
@@ -11,13 +22,6 @@
 //   DisplayGuard guard(identity.name.c_str());
 //   QApplication app(argc, argv);
 //   guard.Release();
-
-#include <memory>
-
-#include "host/qt/startup/message_handler.h"
-
-namespace host::qt {
-
 class DisplayGuard {
 public:
     explicit DisplayGuard(const char* program);
@@ -33,6 +37,23 @@ public:
 private:
     bool standing_ = true;
     std::unique_ptr<MessageFilterScope> filter_;
+};
+
+// Once the program is up, its display can still go away under it (the X
+// server killed or crashed). Qt then ends the program with status 1; while
+// a watch stands, the one line said then is the program's own, naming the
+// display, in place of the toolkit's question about whether the server
+// died. The watch is a filter in the program's one message handler.
+class DisplayLostWatch {
+public:
+    // `program` starts the line, as it starts every line the program says.
+    explicit DisplayLostWatch(std::string program);
+    DisplayLostWatch(const DisplayLostWatch&) = delete;
+    DisplayLostWatch& operator=(const DisplayLostWatch&) = delete;
+
+private:
+    std::string program_;
+    MessageFilterScope filter_;  // last: it goes first
 };
 
 }  // namespace host::qt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/widgets/place_keeper.h"
+#include "host/qt/widgets/window_frame.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -8,6 +8,36 @@
 #include <QWindow>
 
 namespace host::qt {
+
+Qt::WindowFlags FrameFlagsOf(const Form& form) {
+    if (form.BorderStyle == Border::None) return Qt::Window | Qt::FramelessWindowHint;
+    // Customised, so that the desktop adds no button the form lacks.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (form.MinButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (form.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+namespace {
+constexpr int kMostRefusals = 3;
+}
+
+SizeKeeper::SizeKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+bool SizeKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::Resize) return false;
+    const QSize fixed = window_->minimumSize();
+    if (fixed != window_->maximumSize() || window_->size() == fixed) {
+        refused_ = 0;
+        return false;
+    }
+    if (refused_ >= kMostRefusals) return false;
+    ++refused_;
+    // Not from inside the resize itself: Qt is still taking the new size in.
+    QTimer::singleShot(0, window_, [window = window_] { window->resize(window->minimumSize()); });
+    return false;
+}
 
 namespace {
 constexpr Qt::WindowStates kLarger = Qt::WindowFullScreen | Qt::WindowMaximized;

@@ -1,13 +1,25 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/startup/font_check.h"
+#include "host/qt/startup/display_checks.h"
 
 #include <cstdio>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace host::qt {
+
+bool DeepEnough(int bits) { return bits >= kFewestScreenBits; }
+
+bool ScreenDeepEnough(const char* program) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || DeepEnough(screen->depth())) return true;
+    std::fprintf(stderr, "%s: the screen is %d bits a pixel deep; it takes a screen of %d bits or more to draw on\n",
+                 program, screen->depth(), kFewestScreenBits);
+    std::fflush(stderr);
+    return false;
+}
 
 namespace {
 

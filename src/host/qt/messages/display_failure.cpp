@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt/startup/display_guard.h"
+#include "host/qt/messages/display_failure.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QMessageLogContext>
@@ -145,5 +146,16 @@ void DisplayGuard::Release() {
         qt_message_output(message.type, context, message.message);
     }
 }
+
+DisplayLostWatch::DisplayLostWatch(std::string program)
+    : program_(std::move(program)), filter_([this](QtMsgType, const QMessageLogContext&, const QString& message) {
+          // Qt's xcb platform says this just before it exits with status 1.
+          if (!message.startsWith(QLatin1String("The X11 connection broke"))) return false;
+          const char* display = std::getenv("DISPLAY");
+          std::fprintf(stderr, "%s: lost the connection to the X server%s%s; it cannot go on\n", program_.c_str(),
+                       display && *display ? " on display " : "", display ? display : "");
+          std::fflush(stderr);
+          return true;
+      }) {}
 
 }  // namespace host::qt

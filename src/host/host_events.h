@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What a backend calls on the host standing on it: the play clock, the
+// timers it wakes the host for, and the player's keys and closes it hands
+// on. A call that runs a handler runs it as every handler runs: one at a
+// time, never re-entered, and End inside it ends the program.
+#include <functional>
+#include <optional>
+
+#include "host/form.h"
+#include "host/numbers.h"
+
+namespace host {
+
+class HostEvents {
+public:
+    // Milliseconds of play: time spent while a message box waits is left out.
+    virtual double PlayNowMs() const = 0;
+    // When the next enabled timer falls due, in play time; none when no timer is on.
+    virtual std::optional<double> NextTimerDueMs() const = 0;
+    virtual void RunDueTimers() = 0;
+    // KeyDown first, then a KeyPress for each character the key typed.
+    virtual void KeyDown(Integer keyCode, Integer shift) = 0;
+    virtual void KeyPress(Integer keyAscii) = 0;
+    virtual void CloseRequested() = 0;  // the player closed the window
+    // Runs any other event of the backend's (or a test's) as a handler.
+    virtual void RunEvent(const std::function<void()>& event) = 0;
+
+    virtual const Form* LoadedField() const = 0;
+    virtual bool Busy() const = 0;  // a handler is running
+    virtual bool Ended() const = 0;
+
+protected:
+    ~HostEvents() = default;
+};
+
+}  // namespace host

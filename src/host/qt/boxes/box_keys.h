@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// How a waiting box takes the player's keys: only its buttons answer it, a
+// steering key still down does not move its focus, and the keyboard stays
+// on it while it waits.
+class QMessageBox;
+class QWidget;
+
+namespace host::qt {
+
+// A question the program asks has to be answered, not waved away: on a box
+// that wears this, Escape does nothing and a close request from the desktop
+// is refused, so only its buttons (a click, Enter, Space or a button's
+// underlined letter) give an answer. The box can still be taken down from
+// the program's side (reject()), as when the field behind it is closed.
+void AnswerOnlyByButton(QMessageBox& box);
+
+// The game asks its questions just after the player has been steering: the
+// box after a landing comes while an arrow key may still be down. In Qt's
+// own message box the arrow keys move the focus between the buttons, and
+// the focused button is the one Enter presses, so a steering key would turn
+// the next Enter into No and end the game. On a box that wears this the
+// arrow keys (and their repeats) do nothing, and neither does a key that
+// was already down when the box came up: Yes stays focused and the
+// default. Tab still moves the focus, as the player means it to.
+// For as long as `box` lives.
+void KeepFocusOnDefault(QMessageBox& box);
+
+// While a message box waits, the window behind it is held (by Qt or by the
+// host, box_modality.h) and every key that window receives is dropped. Some desktops still hand the keyboard to
+// the blocked window when it is clicked (mutter and kwin on Wayland do), and
+// then Enter, Y and N go nowhere until the box itself is clicked. The box
+// asks for the keyboard back whenever one of the program's other windows
+// gets it, and the keys that window gets meanwhile go to the box.
+// For as long as `box` lives and is shown.
+void KeepKeyboardOnBox(QWidget& box);
+
+}  // namespace host::qt
