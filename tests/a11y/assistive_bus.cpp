@@ -43,9 +43,9 @@ AssistiveBus::~AssistiveBus() {
 
 QStringList AssistiveBus::MissingTools() {
     QStringList missing;
-    if (!x11test::OnPath(QStringLiteral("dbus-daemon"))) missing << QStringLiteral("dbus-daemon (dbus)");
+    if (!harness::OnPath(QStringLiteral("dbus-daemon"))) missing << QStringLiteral("dbus-daemon (dbus)");
     if (!QFileInfo(kBusLauncher).isExecutable()) missing << QStringLiteral("at-spi-bus-launcher (at-spi2-core)");
-    const x11test::ToolResult bindings = x11test::RunTool(
+    const harness::ToolResult bindings = harness::RunTool(
         kPython,
         {QStringLiteral("-c"),
          QStringLiteral("import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi")},
@@ -55,7 +55,7 @@ QStringList AssistiveBus::MissingTools() {
     return missing;
 }
 
-bool AssistiveBus::Start(const x11test::XSession& session, QString* error) {
+bool AssistiveBus::Start(const harness::X11Desk& session, QString* error) {
     session_ = &session;
     const QString socket = QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus"));
     address_ = QStringLiteral("unix:path=") + socket;
@@ -65,7 +65,7 @@ bool AssistiveBus::Start(const x11test::XSession& session, QString* error) {
                             QStringLiteral("--address=") + address_},
                            env, error, QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus.log"))))
         return false;
-    if (!x11test::WaitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
+    if (!harness::WaitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
         *error = QStringLiteral("the session bus did not come up: ") + QString::fromLocal8Bit(sessionBus_.Stderr());
         return false;
     }
@@ -76,9 +76,9 @@ bool AssistiveBus::Start(const x11test::XSession& session, QString* error) {
         return false;
     // The desktop answers once the bus and its registry are up.
     QString why;
-    const bool up = x11test::WaitFor(
+    const bool up = harness::WaitFor(
         [&] {
-            const x11test::ToolResult r = x11test::RunTool(kPython, {kReader, QStringLiteral("0")}, busEnv, 10000);
+            const harness::ToolResult r = harness::RunTool(kPython, {kReader, QStringLiteral("0")}, busEnv, 10000);
             why = r.describe();
             return r.finished && r.exitCode == 1;  // reached, and no program 0 on it
         },
@@ -95,7 +95,7 @@ QStringList AssistiveBus::ClientEnv() const {
 std::optional<Tree> AssistiveBus::Read(qint64 pid, QString* error) const {
     QProcessEnvironment env = session_->ClientEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-    const x11test::ToolResult r = x11test::RunTool(kPython, {kReader, QString::number(pid)}, env, 15000);
+    const harness::ToolResult r = harness::RunTool(kPython, {kReader, QString::number(pid)}, env, 15000);
     if (!r.ok()) {
         if (error) *error = QStringLiteral("the AT-SPI client: ") + r.describe();
         return std::nullopt;

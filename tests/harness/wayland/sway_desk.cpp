@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/wayland/sway_session.h"
+#include "harness/wayland/sway_desk.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +13,10 @@
 
 #include <unistd.h>
 
-#include "harness/x11/game.h"
+#include "harness/builds.h"
 #include "support/platform_plugins.h"
 
-namespace waylandtest {
-
-using x11test::OnPath;
-using x11test::RunTool;
-using x11test::WaitFor;
+namespace harness {
 
 namespace {
 
@@ -74,14 +70,128 @@ QString View::describe() const {
         .arg(floating ? QStringLiteral(" floating") : QString(), focused ? QStringLiteral(" focused") : QString());
 }
 
-SwaySession::SwaySession() = default;
+SwayDesk::SwayDesk(SwayOptions options)
+    : Desk(DeskChoice{.name = QStringLiteral("wayland.sway"), .screen = options.mode, .scale = options.scale}),
+      options_(options) {}
 
-SwaySession::~SwaySession() {
+SwayDesk::SwayDesk(DeskChoice choice, bool gameOnXWayland)
+    : Desk(std::move(choice)), options_{choice_.screen, choice_.scale, gameOnXWayland},
+      gameOnXWayland_(gameOnXWayland) {}
+
+SwayDesk::~SwayDesk() {
+    game_.Stop();
     keyboard_.Stop();
     sway_.Stop();
 }
 
-QStringList SwaySession::MissingTools() {
+QString SwayDesk::Owner() const {
+    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
+}
+
+bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
+    const QStringList platform{gameOnXWayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb")
+                                               : QStringLiteral("QT_QPA_PLATFORM=wayland")};
+    QString program = Program(error);  // the desk's own copy of the built game
+    if (program.isEmpty()) return false;
+    if (copy) {
+        // Copied where the desk's user may run it, pictures and all.
+        static int copies = 0;
+        program = CopyOf(copy->program, copy->pictureDir, QStringLiteral("copy-%1").arg(++copies), error);
+        if (program.isEmpty()) return false;
+    }
+    return StartProgram(program, platform + extraEnv, error);
+}
+
+bool SwayDesk::StartProgram(const QString& program, const QStringList& extraEnv, QString* error) {
+    StopGame();
+    gameProgram_ = program;
+    QProcessEnvironment env = ClientEnvironment();
+    for (const QString& pair : extraEnv) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return StartAsUser(game_, program, {}, env, error);
+}
+
+QList<View> SwayDesk::GameViews() const {
+    QList<View> mine;
+    if (GamePid() <= 0) return mine;
+    for (const View& v : Views())
+        if (v.pid == GamePid() && v.visible) mine << v;
+    return mine;
+}
+
+GameWindows SwayDesk::Look() const {
+    GameWindows w;
+    for (const View& v : GameViews()) {
+        if (v.inner.size() != kFieldSize)
+            w.boxes << InScreenPixels(v);
+        else if (!w.field)
+            w.field = InScreenPixels(v);
+        else
+            ++w.others;
+    }
+    return w;
+}
+
+std::optional<View> SwayDesk::WaitForFirstWindow(int timeoutMs, QString* error) {
+    std::optional<View> first;
+    // A window is listed before its first frame has settled its size; it
+    // counts once two looks in a row agree.
+    std::optional<View> before;
+    WaitFor(
+        [&] {
+            const QList<View> now = GameViews();
+            if (now.size() == 1 && before && before->conId == now.first().conId && before->inner == now.first().inner &&
+                !now.first().inner.isEmpty())
+                first = now.first();
+            before = now.size() == 1 ? std::optional<View>(now.first()) : std::nullopt;
+            return first.has_value() || !game_.Running();
+        },
+        timeoutMs, 50);
+    if (!first && error)
+        *error = game_.Running() ? QStringLiteral("no window of the game showed within %1 ms").arg(timeoutMs)
+                                 : QStringLiteral("the game ended (exit %1) before a window showed").arg(ExitCode());
+    return first;
+}
+
+QString SwayDesk::WindowsLeftBehind() const {
+    QStringList left;
+    if (GamePid() > 0)
+        for (const View& v : Views())
+            if (v.pid == GamePid() || v.title.startsWith(QStringLiteral("Tumblewick"))) left << v.describe();
+    return left.join(QStringLiteral(", "));
+}
+
+bool SwayDesk::HasKeyboard(const DeskWindow& window) const {
+    for (const View& v : Views())
+        if (quint64(v.conId) == window.id) return v.focused;
+    return false;
+}
+
+bool SwayDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
+                          QString* error) const {
+    DeskWindow now = field;
+    QList<DeskWindow> others;
+    for (const View& v : Views()) {
+        if (quint64(v.conId) == field.id) now = InScreenPixels(v);
+        for (const DeskWindow& b : boxes)
+            if (quint64(v.conId) == b.id) others << InScreenPixels(v);
+    }
+    const QImage screen = Screenshot(error);
+    if (screen.isNull()) return false;
+    shot->window = now;
+    shot->field = FieldOf(screen, now);
+    shot->covered = CoveredBy(now, others);
+    return true;
+}
+
+bool SwayDesk::Click(QPoint, QString* error) {
+    *error = QStringLiteral("this desk has no pointer to click with");
+    return false;
+}
+
+QStringList SwayDesk::MissingTools() const {
     QStringList missing;
     for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
@@ -90,11 +200,11 @@ QStringList SwaySession::MissingTools() {
     return missing;
 }
 
-QStringList SwaySession::AsUser(const QString& program, const QStringList& args) const {
+QStringList SwayDesk::AsUser(const QString& program, const QStringList& args) const {
     return user_.Command(program, args);
 }
 
-bool SwaySession::PrepareFolders(QString* error) {
+bool SwayDesk::PrepareFolders(QString* error) {
     if (!scratch_.isValid()) {
         *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
         return false;
@@ -102,7 +212,7 @@ bool SwaySession::PrepareFolders(QString* error) {
     return user_.Prepare(scratch_.path(), error);
 }
 
-bool SwaySession::WriteConfig(QString* error) const {
+bool SwayDesk::WriteConfig(QString* error) const {
     QFile config(QDir(scratch_.path()).filePath(QStringLiteral("sway.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("sway.conf: ") + config.errorString();
@@ -126,7 +236,7 @@ bool SwaySession::WriteConfig(QString* error) const {
     return true;
 }
 
-bool SwaySession::WaitUntilAnswering(QString* error) {
+bool SwayDesk::WaitUntilAnswering(QString* error) {
     const QDir run(QDir(scratch_.path()).filePath(QStringLiteral("run")));
     const bool up = WaitFor(
         [&] {
@@ -147,8 +257,7 @@ bool SwaySession::WaitUntilAnswering(QString* error) {
     return true;
 }
 
-bool SwaySession::Start(const SwayOptions& options, QString* error) {
-    options_ = options;
+bool SwayDesk::Start(QString* error) {
     if (!PrepareFolders(error) || !WriteConfig(error)) return false;
     // Servers starting side by side can race for an X display number, and
     // the loser may go without its XWayland; a second start picks another.
@@ -163,7 +272,7 @@ bool SwaySession::Start(const SwayOptions& options, QString* error) {
     return false;
 }
 
-bool SwaySession::StartOnce(int attempt, QString* error) {
+bool SwayDesk::StartOnce(int attempt, QString* error) {
     const QDir dir(scratch_.path());
     // Nothing of an earlier attempt's sockets may be taken for this one's.
     QDir run(dir.filePath(QStringLiteral("run")));
@@ -222,7 +331,7 @@ bool SwaySession::StartOnce(int attempt, QString* error) {
     return true;
 }
 
-QProcessEnvironment SwaySession::ClientEnvironment() const {
+QProcessEnvironment SwayDesk::ClientEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {
         if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
@@ -245,17 +354,16 @@ QProcessEnvironment SwaySession::ClientEnvironment() const {
     return env;
 }
 
-QString SwaySession::CopyGame(const QString& folder, QString* error) const {
-    return CopyGame(folder, x11test::BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+QString SwayDesk::CopyGame(const QString& folder, QString* error) const {
+    return CopyGame(folder, BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
 }
 
-QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name,
-                            QString* error) const {
+QString SwayDesk::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
     return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
 }
 
-QString SwaySession::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
-                              QString* error) const {
+QString SwayDesk::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
+                           QString* error) const {
     const QString bin = folder + QStringLiteral("/bin");
     const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
     if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
@@ -265,20 +373,19 @@ QString SwaySession::CopyGame(const QString& folder, const QString& source, cons
     for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
     QFile::setPermissions(bin, kRunnable);
     const QString program = bin + QStringLiteral("/tumblewick");
-    if (!harness::CopyReachable(source, program, true, error)) return {};
+    if (!CopyReachable(source, program, true, error)) return {};
     const QDir pictures(pictureDir);
     for (const QString& name : pictures.entryList(QDir::Files))
-        if (!harness::CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error))
-            return {};
+        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
     return program;
 }
 
-QString SwaySession::Program(QString* error) {
+QString SwayDesk::Program(QString* error) {
     if (program_.isEmpty()) program_ = CopyGame(QDir(scratch_.path()).filePath(QStringLiteral("game")), error);
     return program_;
 }
 
-QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
+QString SwayDesk::ProgramWithoutWaylandPlugin(QString* error) {
     if (!programWithoutWayland_.isEmpty()) return programWithoutWayland_;
     const QDir dir(scratch_.path());
     const QString program = CopyGame(dir.filePath(QStringLiteral("game-without-wayland")), error);
@@ -307,18 +414,18 @@ QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
     return program;
 }
 
-bool SwaySession::StartAsUser(Child& child, const QString& program, const QStringList& args,
-                              const QProcessEnvironment& env, QString* error, const QString& logFile) const {
+bool SwayDesk::StartAsUser(Child& child, const QString& program, const QStringList& args,
+                           const QProcessEnvironment& env, QString* error, const QString& logFile) const {
     const QStringList command = AsUser(program, args);
     return child.Start(command.first(), command.mid(1), env, error, logFile);
 }
 
-ToolResult SwaySession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+ToolResult SwayDesk::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
     const QStringList command = AsUser(tool, args);
     return RunTool(command.first(), command.mid(1), ClientEnvironment(), timeoutMs);
 }
 
-QImage SwaySession::Screenshot(QString* error) const {
+QImage SwayDesk::Screenshot(QString* error) const {
     const ToolResult r =
         Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
     QImage image;
@@ -327,7 +434,7 @@ QImage SwaySession::Screenshot(QString* error) const {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QList<View> SwaySession::Views(QString* error) const {
+QList<View> SwayDesk::Views(QString* error) const {
     const ToolResult r =
         Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
     QList<View> views;
@@ -339,7 +446,7 @@ QList<View> SwaySession::Views(QString* error) const {
     return views;
 }
 
-bool SwaySession::Focus(qint64 conId, QString* error) {
+bool SwayDesk::Focus(qint64 conId, QString* error) {
     const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(conId)});
     if (!r.ok()) {
         if (error) *error = QStringLiteral("swaymsg focus: ") + r.describe();
@@ -359,14 +466,14 @@ bool SwaySession::Focus(qint64 conId, QString* error) {
 namespace {
 
 // The keys the game and its boxes answer to, in a fixed order: the first
-// keys of every keyboard wtype makes for an X program (SwaySession::PressKeys).
+// keys of every keyboard wtype makes for an X program (SwayDesk::PressKeys).
 const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"), QStringLiteral("Right"),  QStringLiteral("p"),
                                      QStringLiteral("P"),    QStringLiteral("Return"), QStringLiteral("Escape"),
                                      QStringLiteral("y"),    QStringLiteral("n"),      QStringLiteral("space")};
 
 }  // namespace
 
-QStringList SwaySession::OneKeymap() const {
+QStringList SwayDesk::OneKeymap() const {
     QStringList args;
     if (!xDisplay_.isEmpty()) {
         // Each wtype is a keyboard of its own, whose keymap holds only the
@@ -383,7 +490,7 @@ QStringList SwaySession::OneKeymap() const {
     return args;
 }
 
-bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
+bool SwayDesk::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
     if (!Focus(conId, error)) return false;
     QStringList args = OneKeymap();
     for (int i = 0; i < keys.size(); ++i) {
@@ -395,7 +502,7 @@ bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* erro
     return r.ok();
 }
 
-bool SwaySession::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
+bool SwayDesk::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
     if (!Focus(conId, error)) return false;
     const QStringList args =
         OneKeymap() +
@@ -405,7 +512,7 @@ bool SwaySession::HoldKey(qint64 conId, const QString& key, int ms, QString* err
     return r.ok();
 }
 
-QByteArray SwaySession::LessOwnKeyboardLines(const QByteArray& said) {
+QByteArray SwayDesk::LessOwnKeyboardLines(const QByteArray& said) {
     // The only keyboards of this desktop are the harness's wtypes (the
     // headless backend brings no devices), and each leaves once its keys
     // are typed. When a keyboard types after the one that typed last has
@@ -424,14 +531,14 @@ QByteArray SwaySession::LessOwnKeyboardLines(const QByteArray& said) {
     return lines.join('\n');
 }
 
-bool SwaySession::Close(qint64 conId, QString* error) {
+bool SwayDesk::Close(qint64 conId, QString* error) {
     const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] kill").arg(conId)});
     if (!r.ok() && error) *error = QStringLiteral("swaymsg kill: ") + r.describe();
     return r.ok();
 }
 
-WindowInfo SwaySession::InScreenPixels(const View& view) const {
-    WindowInfo w;
+DeskWindow SwayDesk::InScreenPixels(const View& view) const {
+    DeskWindow w;
     w.id = quint64(view.conId);
     w.title = view.title;
     const int s = options_.scale;
@@ -443,4 +550,4 @@ WindowInfo SwaySession::InScreenPixels(const View& view) const {
     return w;
 }
 
-}  // namespace waylandtest
+}  // namespace harness
