@@ -80,8 +80,7 @@ SwayDesk::SwayDesk(DeskChoice choice, bool gameOnXWayland)
 
 SwayDesk::~SwayDesk() {
     game_.Stop();
-    keyboard_.Stop();
-    sway_.Stop();
+    launcher_.Stop();
 }
 
 QString SwayDesk::Owner() const {
@@ -193,7 +192,7 @@ bool SwayDesk::Click(QPoint, QString* error) {
 
 QStringList SwayDesk::MissingTools() const {
     QStringList missing;
-    for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
+    for (const char* tool : {"python3", "sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
     if (WaylandPlatformPlugin().isEmpty()) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
@@ -212,121 +211,46 @@ bool SwayDesk::PrepareFolders(QString* error) {
     return user_.Prepare(scratch_.path(), error);
 }
 
-bool SwayDesk::WriteConfig(QString* error) const {
-    QFile config(QDir(scratch_.path()).filePath(QStringLiteral("sway.conf")));
-    if (!config.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("sway.conf: ") + config.errorString();
-        return false;
-    }
-    // A bare desktop: one output, no bar, no wallpaper. Floating windows get
-    // a plain border and no title bar: at scale 2 a title bar of a
-    // fractional logical height makes sway report windows a pixel off.
-    const QString text = QStringLiteral(
-                             "output HEADLESS-1 mode %1x%2 position 0 0 scale %3\n"
-                             "xwayland %4\n"
-                             "default_border pixel 2\n"
-                             "default_floating_border pixel 2\n"
-                             "focus_on_window_activation focus\n")
-                             .arg(options_.mode.width())
-                             .arg(options_.mode.height())
-                             .arg(options_.scale)
-                             .arg(options_.xwayland ? QStringLiteral("enable") : QStringLiteral("disable"));
-    config.write(text.toUtf8());
-    config.setPermissions(kReadable);
-    return true;
-}
-
-bool SwayDesk::WaitUntilAnswering(QString* error) {
-    const QDir run(QDir(scratch_.path()).filePath(QStringLiteral("run")));
-    const bool up = WaitFor(
-        [&] {
-            if (!sway_.Running()) return true;
-            const QStringList sockets = run.entryList({QStringLiteral("wayland-*")}, QDir::System);
-            const QStringList ipc = run.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-            for (const QString& s : sockets)
-                if (!s.endsWith(QStringLiteral(".lock"))) waylandDisplay_ = s;
-            if (!ipc.isEmpty()) swaySock_ = run.filePath(ipc.first());
-            return !waylandDisplay_.isEmpty() && !swaySock_.isEmpty() &&
-                   Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_outputs")}).ok();
-        },
-        20000, 50);
-    if (!up || !sway_.Running()) {
-        *error = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(sway_.Stderr().right(1500));
-        return false;
-    }
-    return true;
-}
-
 bool SwayDesk::Start(QString* error) {
-    if (!PrepareFolders(error) || !WriteConfig(error)) return false;
-    // Servers starting side by side can race for an X display number, and
-    // the loser may go without its XWayland; a second start picks another.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (StartOnce(attempt, error)) return true;
-        keyboard_.Stop();
-        sway_.Stop();
-        waylandDisplay_.clear();
-        swaySock_.clear();
-        xDisplay_.clear();
-    }
-    return false;
-}
-
-bool SwayDesk::StartOnce(int attempt, QString* error) {
+    if (!PrepareFolders(error)) return false;
+    // sway, its keyboard and its XWayland are started by the one launcher
+    // the benchmark starts its sway with too; it says what it started in
+    // desk.env once all of them answer, and keeps them up until it is ended.
     const QDir dir(scratch_.path());
-    // Nothing of an earlier attempt's sockets may be taken for this one's.
-    QDir run(dir.filePath(QStringLiteral("run")));
-    for (const QString& name : run.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        run.remove(name);
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"),
-               QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    const QStringList command =
-        AsUser(QStringLiteral("sway"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("sway.conf"))});
-    if (!sway_.Start(command.first(), command.mid(1), env, error,
-                     dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
+    QStringList args{QStringLiteral(TUMBLEWICK_SWAY_LAUNCHER),
+                     QStringLiteral("--dir"),
+                     scratch_.path(),
+                     QStringLiteral("--mode"),
+                     QStringLiteral("%1x%2").arg(options_.mode.width()).arg(options_.mode.height()),
+                     QStringLiteral("--scale"),
+                     QString::number(options_.scale),
+                     QStringLiteral("--focus-on-activation"),
+                     QStringLiteral("--attempts"),
+                     QStringLiteral("3")};
+    if (options_.xwayland) args << QStringLiteral("--xwayland");
+    if (!launcher_.Start(QStringLiteral("python3"), args, QProcessEnvironment::systemEnvironment(), error,
+                         dir.filePath(QStringLiteral("launcher.log"))))
         return false;
-    if (!WaitUntilAnswering(error)) return false;
-
-    if (!StartAsUser(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")},
-                     ClientEnvironment(), error))
-        return false;
-    // The virtual keyboard is there once the seat lists it.
-    const bool keyboard = WaitFor(
-        [&] {
-            const ToolResult r = Run(QStringLiteral("swaymsg"),
-                                     {QStringLiteral("-t"), QStringLiteral("get_inputs"), QStringLiteral("-r")});
-            return !keyboard_.Running() || (r.ok() && r.out.contains("\"keyboard\""));
-        },
-        10000, 50);
-    if (!keyboard || !keyboard_.Running()) {
-        *error = QStringLiteral("the virtual keyboard did not come: ") + QString::fromLocal8Bit(keyboard_.Stderr());
+    const QString ready = dir.filePath(QStringLiteral("desk.env"));
+    WaitFor([&] { return QFileInfo::exists(ready) || !launcher_.Running(); }, 180000, 50);
+    QFile said(ready);
+    if (!launcher_.Running() || !said.open(QIODevice::ReadOnly)) {
+        QString log;
+        const QStringList logs = dir.entryList({QStringLiteral("sway*.log")}, QDir::Files, QDir::Time);
+        if (!logs.isEmpty()) {
+            QFile last(dir.filePath(logs.first()));
+            if (last.open(QIODevice::ReadOnly)) log = QString::fromLocal8Bit(last.readAll().right(1500));
+        }
+        *error = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(launcher_.Stderr().trimmed()) +
+                 QStringLiteral("; its log: ") + log;
         return false;
     }
-
-    if (options_.xwayland) {
-        // sway hands its XWayland's display to what it starts; ask it.
-        const QString file = dir.filePath(QStringLiteral("home/display-%1").arg(attempt));
-        const ToolResult r =
-            Run(QStringLiteral("swaymsg"), {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
-        const bool known = r.ok() && WaitFor(
-                                         [&] {
-                                             QFile f(file);
-                                             if (!f.open(QIODevice::ReadOnly)) return false;
-                                             xDisplay_ = QString::fromLocal8Bit(f.readAll()).trimmed();
-                                             return !xDisplay_.isEmpty();
-                                         },
-                                         10000, 50);
-        if (!known) {
-            *error = QStringLiteral("sway's XWayland gave no display: ") + r.describe();
-            return false;
-        }
+    for (const QByteArray& line : said.readAll().split('\n')) {
+        const QString pair = QString::fromLocal8Bit(line);
+        const QString name = pair.section(QLatin1Char('='), 0, 0), value = pair.section(QLatin1Char('='), 1);
+        if (name == QStringLiteral("WAYLAND_DISPLAY")) waylandDisplay_ = value;
+        if (name == QStringLiteral("SWAYSOCK")) swaySock_ = value;
+        if (name == QStringLiteral("DISPLAY")) xDisplay_ = value;
     }
     return true;
 }

@@ -157,19 +157,16 @@ public:
 
 private:
     QStringList AsUser(const QString& program, const QStringList& args) const;
-    bool WriteConfig(QString* error) const;
     bool PrepareFolders(QString* error);
-    bool StartOnce(int attempt, QString* error);
-    bool WaitUntilAnswering(QString* error);
     QString CopyGame(const QString& folder, QString* error) const;
     QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
 
     QTemporaryDir scratch_;
     SwayOptions options_;
-    Child sway_{QStringLiteral("sway")};
-    // One virtual keyboard for the compositor's whole life: were the only
-    // keyboard to come and go with each key, clients would drop theirs.
-    Child keyboard_{QStringLiteral("wtype")};
+    // sway_launcher.py: sway, and one virtual keyboard for the compositor's
+    // whole life (were the only keyboard to come and go with each key,
+    // clients would drop theirs).
+    Child launcher_{QStringLiteral("sway_launcher")};
     UnprivilegedUser user_;
     QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
     bool gameOnXWayland_ = false;
