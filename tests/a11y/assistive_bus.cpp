@@ -55,15 +55,15 @@ QStringList AssistiveBus::MissingTools() {
     return missing;
 }
 
-bool AssistiveBus::Start(const harness::X11Desk& session, QString* error) {
-    session_ = &session;
-    const QString socket = QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus"));
+bool AssistiveBus::Start(const harness::X11Desk& desk, QString* error) {
+    desk_ = &desk;
+    const QString socket = QDir(desk.ScratchDir()).filePath(QStringLiteral("session-bus"));
     address_ = QStringLiteral("unix:path=") + socket;
-    const QProcessEnvironment env = session.ClientEnvironment();
+    const QProcessEnvironment env = desk.ClientEnvironment();
     if (!sessionBus_.Start(QStringLiteral("dbus-daemon"),
                            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
                             QStringLiteral("--address=") + address_},
-                           env, error, QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus.log"))))
+                           env, error, QDir(desk.ScratchDir()).filePath(QStringLiteral("session-bus.log"))))
         return false;
     if (!harness::WaitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
         *error = QStringLiteral("the session bus did not come up: ") + QString::fromLocal8Bit(sessionBus_.Stderr());
@@ -72,7 +72,7 @@ bool AssistiveBus::Start(const harness::X11Desk& session, QString* error) {
     QProcessEnvironment busEnv = env;
     busEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     if (!atspi_.Start(kBusLauncher, {QStringLiteral("--launch-immediately")}, busEnv, error,
-                      QDir(session.ScratchDir()).filePath(QStringLiteral("at-spi.log"))))
+                      QDir(desk.ScratchDir()).filePath(QStringLiteral("at-spi.log"))))
         return false;
     // The desktop answers once the bus and its registry are up.
     QString why;
@@ -93,7 +93,7 @@ QStringList AssistiveBus::ClientEnv() const {
 }
 
 std::optional<Tree> AssistiveBus::Read(qint64 pid, QString* error) const {
-    QProcessEnvironment env = session_->ClientEnvironment();
+    QProcessEnvironment env = desk_->ClientEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     const harness::ToolResult r = harness::RunTool(kPython, {kReader, QString::number(pid)}, env, 15000);
     if (!r.ok()) {

@@ -8,9 +8,6 @@
 #include "harness/desk.h"
 
 using namespace harness;
-using harness::FieldOf;
-using harness::SaveForLater;
-using harness::WaitFor;
 
 class BoxesTest : public QObject {
     Q_OBJECT

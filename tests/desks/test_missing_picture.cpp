@@ -12,9 +12,6 @@
 #include "harness/desk.h"
 
 using namespace harness;
-using harness::InstalledCopy;
-using harness::SaveForLater;
-using harness::WaitFor;
 namespace L = harness::layout;
 
 class MissingPictureTest : public QObject {

@@ -8,12 +8,6 @@
 #include "harness/desk.h"
 
 using namespace harness;
-using harness::Bins;
-using harness::Centred;
-using harness::ReadBins;
-using harness::SaveForLater;
-using harness::Sky;
-using harness::Stray;
 namespace L = harness::layout;
 
 class RoundsTest : public QObject {

@@ -28,10 +28,10 @@ private slots:
     }
 
     void shallowScreen() {
-        X11Desk session(QSize(640, 480), QStringLiteral("openbox"), 8);
+        X11Desk desk(QSize(640, 480), QStringLiteral("openbox"), 8);
         QString error;
-        QVERIFY2(session.Start(&error), qPrintable(error));
-        const ToolResult game = RunTool(BuiltProgram(), {}, session.ClientEnvironment(), 10000);
+        QVERIFY2(desk.Start(&error), qPrintable(error));
+        const ToolResult game = RunTool(BuiltProgram(), {}, desk.ClientEnvironment(), 10000);
 
         QVERIFY2(game.finished, "the game still ran ten seconds on a screen it cannot draw on");
         QCOMPARE(game.exitCode, 1);
@@ -48,11 +48,11 @@ private slots:
     }
     void smallScreen() {
         QFETCH(QSize, screen);
-        X11Desk session(screen);
+        X11Desk desk(screen);
         QString error;
-        QVERIFY2(session.Start(&error), qPrintable(error));
-        QVERIFY2(session.StartGame({}, &error), qPrintable(error));
-        const auto field = WaitForField(session, 20000, &error);
+        QVERIFY2(desk.Start(&error), qPrintable(error));
+        QVERIFY2(desk.StartGame({}, &error), qPrintable(error));
+        const auto field = WaitForField(desk, 20000, &error);
         QVERIFY2(field, qPrintable(error));
         // Its frame's corner, and so its title bar, on the screen; as far
         // to the right as centring puts it.
@@ -62,23 +62,23 @@ private slots:
         QVERIFY2(std::abs(field->outer().left() - std::max(0, centredLeft)) <= 6, qPrintable(field->describe()));
         // The line comes once the window manager has framed the window.
         QByteArray said;
-        WaitFor([&] { return (said = session.Stderr()).contains("smaller than"); }, 3000);
+        WaitFor([&] { return (said = desk.Stderr()).contains("smaller than"); }, 3000);
         // The man lands where he falls, and the boxes after the landing lead
         // to the next round's field, which fits no better.
-        const auto landed = harness::WaitForBox(session, 20000, &error);
+        const auto landed = harness::WaitForBox(desk, 20000, &error);
         QVERIFY2(landed, qPrintable(error));
         QList<harness::BoxOnDesk> later;
         harness::DeskWindow next;
-        QVERIFY2(harness::GoOnToNextRound(session, *landed, QStringLiteral("Return"), &later, &next, &error),
+        QVERIFY2(harness::GoOnToNextRound(desk, *landed, QStringLiteral("Return"), &later, &next, &error),
                  qPrintable(error));
         QTest::qWait(1000);  // as long again as the first line took, and more
         // As a person would, once the field has the keyboard: on a busy
         // machine the window manager may give it a moment after the frame.
-        WaitFor([&] { return session.FocusWindow() == next.id; }, 5000);
-        QVERIFY2(session.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-        QVERIFY2(session.WaitForExit(10000), "the game did not end on Alt+F4");
-        QCOMPARE(session.ExitCode(), 0);
-        said = session.Stderr();
+        WaitFor([&] { return desk.FocusWindow() == next.id; }, 5000);
+        QVERIFY2(desk.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(desk.WaitForExit(10000), "the game did not end on Alt+F4");
+        QCOMPARE(desk.ExitCode(), 0);
+        said = desk.Stderr();
         const QList<QByteArray> lines = said.trimmed().split('\n');
         QVERIFY2(lines.size() == 1 && lines.first().contains("smaller than"), said.constData());
         QVERIFY2(lines.first().contains(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toLatin1()),

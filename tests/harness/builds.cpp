@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "harness/builds.h"
-#include "harness/tools.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+
+#include "harness/tools.h"
 
 namespace harness {
 

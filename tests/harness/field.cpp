@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QSet>
 
-#include "harness/tools.h"
-
 #include <algorithm>
+
+#include "harness/tools.h"
 
 namespace harness {
 

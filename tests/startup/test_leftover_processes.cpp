@@ -76,12 +76,12 @@ private slots:
         QFETCH(bool, gameEndsItself);
         QByteArray marker;
         {
-            X11Desk session;
+            X11Desk desk;
             QString error;
-            QVERIFY2(session.Start(&error), qPrintable(error));
-            marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(QDir(session.ScratchDir()).filePath(QStringLiteral("run")));
+            QVERIFY2(desk.Start(&error), qPrintable(error));
+            marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(QDir(desk.ScratchDir()).filePath(QStringLiteral("run")));
             StartedOnDesk g;
-            QVERIFY2(StartGame(session, pictures_, &g, &error), qPrintable(error));
+            QVERIFY2(StartGame(desk, pictures_, &g, &error), qPrintable(error));
 
             // Qt asks for a session bus in the background as the game starts
             // (the accessibility bridge does); the game must find the desk's.
@@ -92,8 +92,8 @@ private slots:
                     return p.name == QStringLiteral("dbus-launch");
                 });
             };
-            const bool asked = WaitFor(
-                [&] { return autolaunched() || OnTheBus(session.BusAddress(), session.GamePid()); }, 10000, 100);
+            const bool asked =
+                WaitFor([&] { return autolaunched() || OnTheBus(desk.BusAddress(), desk.GamePid()); }, 10000, 100);
             QVERIFY2(!autolaunched(),
                      qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
             QVERIFY2(asked, "the game never joined the desk's session bus");
@@ -101,10 +101,10 @@ private slots:
             if (gameEndsItself) {
                 // As a person would, once the field has the keyboard: on a busy
                 // machine the window manager may give it a moment after the frame.
-                WaitFor([&] { return session.FocusWindow() == g.field.id; }, 5000);
-                QVERIFY2(session.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-                QVERIFY2(session.WaitForExit(10000), "the game did not end on Alt+F4");
-                QCOMPARE(session.ExitCode(), 0);
+                WaitFor([&] { return desk.FocusWindow() == g.field.id; }, 5000);
+                QVERIFY2(desk.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+                QVERIFY2(desk.WaitForExit(10000), "the game did not end on Alt+F4");
+                QCOMPARE(desk.ExitCode(), 0);
             }
         }
         QList<startup::ProcessSeen> left;

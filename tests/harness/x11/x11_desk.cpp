@@ -520,16 +520,16 @@ bool X11Desk::ClickAt(QPoint at, QString* error) {
 }
 
 void X11DeskPool::StopGames() {
-    for (const auto& [name, desk] : sessions_) desk->StopGame();
+    for (const auto& [name, desk] : desks_) desk->StopGame();
 }
 
 X11Desk* X11DeskPool::Get(const QString& windowManager, QString* error) {
-    if (auto found = sessions_.find(windowManager); found != sessions_.end()) return found->second.get();
+    if (auto found = desks_.find(windowManager); found != desks_.end()) return found->second.get();
     auto started = std::make_unique<X11Desk>(screen_, windowManager);
     if (!started->Start(error)) return nullptr;
-    X11Desk* session = started.get();
-    sessions_[windowManager] = std::move(started);
-    return session;
+    X11Desk* desk = started.get();
+    desks_[windowManager] = std::move(started);
+    return desk;
 }
 
 }  // namespace harness

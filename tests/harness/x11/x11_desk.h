@@ -158,7 +158,7 @@ public:
 
 private:
     QSize screen_;
-    std::map<QString, std::unique_ptr<X11Desk>> sessions_;
+    std::map<QString, std::unique_ptr<X11Desk>> desks_;
 };
 
 }  // namespace harness
