@@ -8,13 +8,12 @@
 // who runs the clients) lives there. Below the class, what a person does
 // with the game on any desk: start it and wait for its field, look at the
 // field, steer, and answer boxes only once they have the keyboard.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -139,6 +138,9 @@ Setup StartDesk(Desk& desk, Pictures* pictures = nullptr, const QStringList& als
 Setup StartDesk(std::unique_ptr<Desk>* desk, const DeskChoice& choice, Pictures* pictures = nullptr,
                 const QStringList& alsoNeeded = {});
 
+// ---- what a person does with the game, on any desk ----
+
+// Waits until a fresh shot of `field` satisfies `condition`.
 bool WaitForShot(const Desk& desk, const DeskWindow& field, const std::function<bool(const FieldShot&)>& condition,
                  int timeoutMs, FieldShot* last, QString* error);
 

@@ -232,7 +232,7 @@ bool SwayDesk::Start(QString* error) {
                          dir.filePath(QStringLiteral("launcher.log"))))
         return false;
     const QString ready = dir.filePath(QStringLiteral("desk.env"));
-    WaitFor([&] { return QFileInfo::exists(ready) || !launcher_.Running(); }, 180000, 50);
+    WaitFor([&] { return QFileInfo::exists(ready) || !launcher_.Running(); }, 180000, 10);
     QFile said(ready);
     if (!launcher_.Running() || !said.open(QIODevice::ReadOnly)) {
         QString log;
