@@ -43,9 +43,9 @@ AssistiveBus::~AssistiveBus() {
 
 QStringList AssistiveBus::MissingTools() {
     QStringList missing;
-    if (!x11test::OnPath(QStringLiteral("dbus-daemon"))) missing << QStringLiteral("dbus-daemon (dbus)");
+    if (!harness::OnPath(QStringLiteral("dbus-daemon"))) missing << QStringLiteral("dbus-daemon (dbus)");
     if (!QFileInfo(kBusLauncher).isExecutable()) missing << QStringLiteral("at-spi-bus-launcher (at-spi2-core)");
-    const x11test::ToolResult bindings = x11test::RunTool(
+    const harness::ToolResult bindings = harness::RunTool(
         kPython,
         {QStringLiteral("-c"),
          QStringLiteral("import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi")},
@@ -55,30 +55,30 @@ QStringList AssistiveBus::MissingTools() {
     return missing;
 }
 
-bool AssistiveBus::Start(const x11test::XSession& session, QString* error) {
-    session_ = &session;
-    const QString socket = QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus"));
+bool AssistiveBus::Start(const harness::X11Desk& desk, QString* error) {
+    desk_ = &desk;
+    const QString socket = QDir(desk.ScratchDir()).filePath(QStringLiteral("session-bus"));
     address_ = QStringLiteral("unix:path=") + socket;
-    const QProcessEnvironment env = session.ClientEnvironment();
+    const QProcessEnvironment env = desk.ClientEnvironment();
     if (!sessionBus_.Start(QStringLiteral("dbus-daemon"),
                            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
                             QStringLiteral("--address=") + address_},
-                           env, error, QDir(session.ScratchDir()).filePath(QStringLiteral("session-bus.log"))))
+                           env, error, QDir(desk.ScratchDir()).filePath(QStringLiteral("session-bus.log"))))
         return false;
-    if (!x11test::WaitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
+    if (!harness::WaitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
         *error = QStringLiteral("the session bus did not come up: ") + QString::fromLocal8Bit(sessionBus_.Stderr());
         return false;
     }
     QProcessEnvironment busEnv = env;
     busEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     if (!atspi_.Start(kBusLauncher, {QStringLiteral("--launch-immediately")}, busEnv, error,
-                      QDir(session.ScratchDir()).filePath(QStringLiteral("at-spi.log"))))
+                      QDir(desk.ScratchDir()).filePath(QStringLiteral("at-spi.log"))))
         return false;
     // The desktop answers once the bus and its registry are up.
     QString why;
-    const bool up = x11test::WaitFor(
+    const bool up = harness::WaitFor(
         [&] {
-            const x11test::ToolResult r = x11test::RunTool(kPython, {kReader, QStringLiteral("0")}, busEnv, 10000);
+            const harness::ToolResult r = harness::RunTool(kPython, {kReader, QStringLiteral("0")}, busEnv, 10000);
             why = r.describe();
             return r.finished && r.exitCode == 1;  // reached, and no program 0 on it
         },
@@ -93,9 +93,9 @@ QStringList AssistiveBus::ClientEnv() const {
 }
 
 std::optional<Tree> AssistiveBus::Read(qint64 pid, QString* error) const {
-    QProcessEnvironment env = session_->ClientEnvironment();
+    QProcessEnvironment env = desk_->ClientEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-    const x11test::ToolResult r = x11test::RunTool(kPython, {kReader, QString::number(pid)}, env, 15000);
+    const harness::ToolResult r = harness::RunTool(kPython, {kReader, QString::number(pid)}, env, 15000);
     if (!r.ok()) {
         if (error) *error = QStringLiteral("the AT-SPI client: ") + r.describe();
         return std::nullopt;

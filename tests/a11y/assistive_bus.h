@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "harness/x11/processes.h"
-#include "harness/x11/x_session.h"
+#include "harness/tools.h"
+#include "harness/x11/x11_desk.h"
 
 namespace a11ytest {
 
@@ -40,9 +40,9 @@ public:
     // What this machine lacks for it; empty when all is there.
     static QStringList MissingTools();
 
-    // Starts the session bus in the session's scratch folder and the AT-SPI
+    // Starts the session bus in the desk's scratch folder and the AT-SPI
     // bus on it, and waits until a client can reach the desktop.
-    bool Start(const x11test::XSession& session, QString* error);
+    bool Start(const harness::X11Desk& desk, QString* error);
     // NAME=value pairs a program needs to be read through this bus.
     QStringList ClientEnv() const;
     // The accessible objects of the program with this process id; none if
@@ -50,10 +50,10 @@ public:
     std::optional<Tree> Read(qint64 pid, QString* error = nullptr) const;
 
 private:
-    const x11test::XSession* session_ = nullptr;
+    const harness::X11Desk* desk_ = nullptr;
     QString address_;
-    x11test::Child sessionBus_{QStringLiteral("dbus-daemon")};
-    x11test::Child atspi_{QStringLiteral("at-spi-bus-launcher")};
+    harness::Child sessionBus_{QStringLiteral("dbus-daemon")};
+    harness::Child atspi_{QStringLiteral("at-spi-bus-launcher")};
 };
 
 }  // namespace a11ytest

@@ -5,25 +5,26 @@
 #include <QtTest>
 
 #include "assistive_bus.h"
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 using a11ytest::AssistiveBus;
 using a11ytest::Tree;
 
 class ScreenReaderTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
     AssistiveBus bus_;
 
     // Reads the game until `holds` says the tree shows what it should, or
     // the time is up; *last gets the last tree read.
-    bool ReadUntil(const Game& game, const std::function<bool(const Tree&)>& holds, Tree* last, QString* error) {
+    bool ReadUntil(const std::function<bool(const Tree&)>& holds, Tree* last, QString* error) {
         return WaitFor(
             [&] {
-                std::optional<Tree> tree = bus_.Read(game.Pid(), error);
+                std::optional<Tree> tree = bus_.Read(desk_.GamePid(), error);
                 if (!tree) return false;
                 *last = *tree;
                 return holds(*tree);
@@ -47,24 +48,24 @@ class ScreenReaderTest : public QObject {
 private slots:
     void initTestCase() {
         SKIP_WITHOUT(AssistiveBus::MissingTools());
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
         QString error;
-        QVERIFY2(bus_.Start(session_, &error), qPrintable(error));
+        QVERIFY2(bus_.Start(desk_, &error), qPrintable(error));
     }
 
     void aScreenReaderReadsTheFieldAndItsBoxes() {
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, bus_.ClientEnv()), qPrintable(error));
-        Game& game = *g.game;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.env = bus_.ClientEnv()}), qPrintable(error));
 
         // The pause keeps the round from ending while the field is read.
-        QVERIFY2(session_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-        const auto pause = game.WaitForBox(5000, &error);
+        QVERIFY2(desk_.PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
+        const auto pause = WaitForBox(desk_, 5000, &error);
         QVERIFY2(pause, qPrintable(error));
         Tree tree;
         const bool fieldRead = ReadUntil(
-            game,
             [&](const Tree& t) {
                 const auto field = t.Find(QStringLiteral("frame"), QStringLiteral("Tumblewick!"));
                 return field && t.Under(*field).Find(QStringLiteral("label"), QStringLiteral("Lives  x  1"));
@@ -73,37 +74,34 @@ private slots:
         QVERIFY2(fieldRead, qPrintable(QStringLiteral("no window \"Tumblewick!\" reading \"Lives  x  1\" in:\n") +
                                        tree.describe() + QLatin1Char('\n') + error));
         const bool pauseRead = ReadUntil(
-            game,
             [&](const Tree& t) {
                 return ShowsBox(t, QStringLiteral("Tumblewick!"), QStringLiteral("Paused.  Click ''OK'' to continue."),
                                 {QStringLiteral("OK")});
             },
             &tree, &error);
         QVERIFY2(pauseRead, qPrintable(QStringLiteral("the pause box did not read right:\n") + tree.describe()));
-        QVERIFY2(game.Answer(*pause, QStringLiteral("Return"), &error), qPrintable(error));
+        QVERIFY2(Answer(desk_, *pause, QStringLiteral("Return"), &error), qPrintable(error));
 
         // Without steering the man lands in the middle lane: a win says so
         // first and then asks about the next level, a loss asks at once.
-        auto box = game.WaitForBox(15000, &error, pause->id);
+        auto box = WaitForBox(desk_, 15000, &error, pause->id);
         QVERIFY2(box, qPrintable(error));
         QString question = QStringLiteral("You lost.  Play again?");
         if (box->title == QStringLiteral("Tumblewick")) {
             QVERIFY2(ReadUntil(
-                         game,
                          [&](const Tree& t) {
                              return ShowsBox(t, QStringLiteral("Tumblewick"),
                                              QStringLiteral("Congatulations!  You win!"), {QStringLiteral("OK")});
                          },
                          &tree, &error),
                      qPrintable(QStringLiteral("the round-won box did not read right:\n") + tree.describe()));
-            QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
+            QVERIFY2(Answer(desk_, *box, QStringLiteral("Return"), &error), qPrintable(error));
             const quint64 won = box->id;
-            box = game.WaitForBox(10000, &error, won);
+            box = WaitForBox(desk_, 10000, &error, won);
             QVERIFY2(box, qPrintable(error));
             question = QStringLiteral("Level 2.  Ready?");
         }
         const bool questionRead = ReadUntil(
-            game,
             [&](const Tree& t) {
                 return ShowsBox(t, QStringLiteral("Tumblewick!"), question,
                                 {QStringLiteral("Yes"), QStringLiteral("No")});

@@ -5,13 +5,9 @@
 // whatever arrow keys came before.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "support/skip_without.h"
+#include "harness/desk.h"
 
 using namespace harness;
-using x11test::FieldOf;
-using x11test::SaveForLater;
-using x11test::WaitFor;
 
 class BoxesTest : public QObject {
     Q_OBJECT
@@ -64,7 +60,11 @@ class BoxesTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void plainButtonsAndAQuestionThatWaitsForItsAnswer() {
         StartedOnDesk g;
@@ -119,7 +119,7 @@ private slots:
         QVERIFY2(WaitForShot(
                      *desk_, *field,
                      [&](const FieldShot& s) {
-                         return x11test::ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr);
+                         return harness::ManAtStart(s, pictures_, QStringLiteral("dancing"), nullptr);
                      },
                      5000, &next, &error),
                  qPrintable(QStringLiteral("the next round did not start: ") + error));

@@ -8,15 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "harness/desk_play.h"
-#include "harness/x11/game.h"  // InstalledCopy
-#include "support/skip_without.h"
+#include "harness/builds.h"  // InstalledCopy
+#include "harness/desk.h"
 
 using namespace harness;
-using x11test::InstalledCopy;
-using x11test::SaveForLater;
-using x11test::WaitFor;
-namespace L = x11test::layout;
+namespace L = harness::layout;
 
 class MissingPictureTest : public QObject {
     Q_OBJECT
@@ -32,7 +28,11 @@ class MissingPictureTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void lostRoundGoesOn_data() {
         QTest::addColumn<QString>("file");
@@ -66,7 +66,7 @@ private slots:
 
         StartedOnDesk g;
         const GameCopy installed{copy.Program(), copy.PictureDir()};
-        QVERIFY2(StartGame(*desk_, pictures_, &g, &error, {}, nullptr, &installed), qPrintable(error));
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error, {.copy = &installed}), qPrintable(error));
         QVERIFY2(desk_->Stderr().isEmpty(), desk_->Stderr().constData());
         // Where the program the desk ran looks for the file.
         // Named as it is, with no "bin/.." on the way.
@@ -88,7 +88,7 @@ private slots:
         FieldShot fresh;
         QVERIFY2(WaitForShot(
                      *desk_, next,
-                     [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, nextPicture, &error); }, 5000,
+                     [&](const FieldShot& s) { return harness::ManAtStart(s, pictures_, nextPicture, &error); }, 5000,
                      &fresh, nullptr),
                  qPrintable(error + QStringLiteral("; see ") +
                             SaveForLater(fresh.field, desk_->Name() + QStringLiteral("-missing-next"))));

@@ -4,12 +4,10 @@
 // the bins come five seconds later.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "support/skip_without.h"
+#include "harness/desk.h"
 
 using namespace harness;
-using namespace x11test;
-namespace L = x11test::layout;
+namespace L = harness::layout;
 
 class PauseTest : public QObject {
     Q_OBJECT
@@ -25,14 +23,18 @@ class PauseTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void pauseAndGoOn() {
         QElapsedTimer clock;
         clock.start();
         harness::StartedOnDesk g;
         QString error;
-        QVERIFY2(harness::StartGame(*desk_, pictures_, &g, &error, {}, &clock), qPrintable(error));
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error, {.clock = &clock}), qPrintable(error));
         const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
 
         // Two seconds of play first, the stars moving: were the five
@@ -66,7 +68,7 @@ private slots:
         const bool covered = WaitFor(
             [&] {
                 if (!desk_->ShootField(*with.field, with.boxes, &paused, &error)) return false;
-                faults = x11test::PauseCoverFaults(paused, manBox);
+                faults = harness::PauseCoverFaults(paused, manBox);
                 return faults.isEmpty();
             },
             3000, 10);
@@ -90,7 +92,7 @@ private slots:
             [&](const FieldShot& s) {
                 FieldShot masked = s;
                 masked.covered = paused.covered;
-                return !x11test::PauseCoverFaults(masked, manBox).isEmpty();
+                return !harness::PauseCoverFaults(masked, manBox).isEmpty();
             },
             500, &still, nullptr);
         QVERIFY2(!changed, qPrintable(QStringLiteral("the field changed while the pause box waited; see ") +

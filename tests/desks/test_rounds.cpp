@@ -5,17 +5,10 @@
 #include <QtTest>
 
 #include "harness/centring.h"
-#include "harness/desk_play.h"
-#include "support/skip_without.h"
+#include "harness/desk.h"
 
 using namespace harness;
-using x11test::Bins;
-using x11test::Centred;
-using x11test::ReadBins;
-using x11test::SaveForLater;
-using x11test::Sky;
-using x11test::Stray;
-namespace L = x11test::layout;
+namespace L = harness::layout;
 
 class RoundsTest : public QObject {
     Q_OBJECT
@@ -24,7 +17,11 @@ class RoundsTest : public QObject {
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void wonAndLostAsTheScreenShowed() {
         StartedOnDesk g;
@@ -115,17 +112,17 @@ private slots:
             FieldShot fresh;
             QVERIFY2(WaitForShot(
                          *desk_, next,
-                         [&](const FieldShot& s) { return x11test::ManAtStart(s, pictures_, manPicture, &error); },
+                         [&](const FieldShot& s) { return harness::ManAtStart(s, pictures_, manPicture, &error); },
                          5000, &fresh, nullptr),
                      qPrintable(at + QStringLiteral("next round: ") + error));
             const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
             QVERIFY2(ReadBins(fresh.field, pictures_, {manBox}).NoneOut(),
                      qPrintable(at + QStringLiteral("bins at the start of the next round")));
-            const Sky sky = x11test::ReadStars(fresh.field, {manBox, L::kLabel});
+            const Sky sky = harness::ReadStars(fresh.field, {manBox, L::kLabel});
             QVERIFY2(sky.problems.isEmpty(), qPrintable(at + sky.problems.join(QStringLiteral("; "))));
-            QList<QRect> known = x11test::StarBoxes(sky);
+            QList<QRect> known = harness::StarBoxes(sky);
             known << manBox << L::kLabel;
-            const Stray stray = x11test::StrayPixels(fresh.field, known);
+            const Stray stray = harness::StrayPixels(fresh.field, known);
             QVERIFY2(
                 stray.count == 0,
                 qPrintable(at +

@@ -3,11 +3,10 @@
 // man one lane, the outer lanes are as far as he goes, and no key repeats.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "support/skip_without.h"
+#include "harness/desk.h"
 
 using namespace harness;
-namespace L = x11test::layout;
+namespace L = harness::layout;
 
 class SteeringTest : public QObject {
     Q_OBJECT
@@ -16,7 +15,11 @@ class SteeringTest : public QObject {
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void laneByLane_data() {
         QTest::addColumn<QStringList>("keys");
@@ -49,11 +52,11 @@ private slots:
             const bool there = WaitForShot(
                 *desk_, g.field,
                 [&](const FieldShot& s) {
-                    man = x11test::FindMan(s.field, pictures_);
+                    man = harness::FindMan(s.field, pictures_);
                     return man && man->box.x() == L::kLaneLeft[lane];
                 },
                 4000, &shot, &error);
-            const QString saved = x11test::SaveForLater(
+            const QString saved = harness::SaveForLater(
                 shot.field, QStringLiteral("%1-steering-%2-%3").arg(desk_->Name(), QTest::currentDataTag()).arg(i));
             QVERIFY2(there,
                      qPrintable(QStringLiteral("after key %1 (%2) the man is at x=%3, not in the %4 lane; see %5")
@@ -70,7 +73,7 @@ private slots:
         const bool moved = WaitForShot(
             *desk_, g.field,
             [&](const FieldShot& s) {
-                const auto man = x11test::FindMan(s.field, pictures_);
+                const auto man = harness::FindMan(s.field, pictures_);
                 return !man || man->box.x() != L::kLaneLeft[lane];
             },
             600, &later, nullptr);

@@ -5,11 +5,10 @@
 // writes nothing.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "support/skip_without.h"
+#include "harness/desk.h"
 
 using namespace harness;
-namespace L = x11test::layout;
+namespace L = harness::layout;
 
 class WaysOutTest;
 // One way out, taken from a game whose field has just shown; a failed check
@@ -102,7 +101,11 @@ class WaysOutTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { DESK_START(desk_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(&desk_, DeskFromEnvironment(), &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void endsCleanly_data() {
         QTest::addColumn<WayOut>("way");

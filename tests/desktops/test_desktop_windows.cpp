@@ -7,13 +7,14 @@
 // by their keys, and the ways out.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "harness/window_managers.h"
-#include "harness/x11/fixture.h"
-#include "harness/x11_desk.h"
+#include "harness/centring.h"
+#include "harness/desk.h"
+#include "harness/x11/window_managers.h"
+#include "harness/x11/x11_desk.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
 namespace {
 
@@ -34,10 +35,10 @@ class DesktopWindowsTest : public QObject {
     Q_OBJECT
 
     Pictures pictures_;
-    XSessionPool desks_;
+    X11DeskPool desks_;
     QString lastError_;
 
-    XSession* DeskNamed(const QString& name) { return desks_.Get(name, &lastError_); }
+    X11Desk* DeskNamed(const QString& name) { return desks_.Get(name, &lastError_); }
 
     static void AddDeskRows() {
         QTest::addColumn<QString>("desk");
@@ -45,7 +46,7 @@ class DesktopWindowsTest : public QObject {
             QTest::newRow(qPrintable(desk.name)) << desk.name;
     }
 
-    static bool Request(XSession& session, quint64 window, const QStringList& what, QString* error) {
+    static bool Request(X11Desk& session, quint64 window, const QStringList& what, QString* error) {
         const ToolResult r = session.Run(WmRequestTool(), QStringList{QString::number(window)} + what);
         if (!r.ok()) *error = QStringLiteral("wm_request: ") + r.describe();
         return r.ok();
@@ -53,59 +54,52 @@ class DesktopWindowsTest : public QObject {
 
     // Starts the game and waits for its field; if it does not show, the
     // screen is kept for a person to look at.
-    bool StartOn(XSession& session, const QString& desk, StartedGame* g, QString* error) {
-        g->game = std::make_unique<Game>(session, BuiltProgram());
-        if (!g->game->Start(error)) return false;
-        auto field = g->game->WaitForField(20000, error);
-        if (!field) return false;
-        // kwin maps the window first and frames and places it a moment
-        // later: the field is read where it has come to rest.
-        *field = harness::Settled(harness::X11Desk(*g->game), *field);
-        g->field = *field;
-        const bool atStart = WaitForShot(
-            session, *field,
-            [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), nullptr); }, 10000,
-            &g->first, error);
-        if (atStart) return true;
+    // kwin maps the window first and frames and places it a moment later:
+    // the field is read where it has come to rest (Settled, in StartGame).
+    bool StartOn(X11Desk& session, const QString& desk, StartedOnDesk* g, QString* error) {
+        if (StartGame(session, pictures_, g, error)) return true;
         *error += QStringLiteral(" - see ") + SaveForLater(session.Screenshot(), desk + QStringLiteral("-no-field"));
         return false;
     }
 
-    static bool Offers(const WindowInfo& w, const char* action) {
+    static bool Offers(const DeskWindow& w, const char* action) {
         return w.allowedActions.contains(QLatin1String(action));
     }
 
-    static void ExpectEnded(XSession& session, Game& game, const QString& way) {
-        QVERIFY2(game.WaitForExit(10000),
+    static void ExpectEnded(X11Desk& session, const QString& way) {
+        QVERIFY2(session.WaitForExit(10000),
                  qPrintable(QStringLiteral("the game still runs after ") + way + QStringLiteral(", ") +
-                            QString::number(session.VisibleWindowsOf(game.Pid()).size()) +
+                            QString::number(session.VisibleWindowsOf(session.GamePid()).size()) +
                             QStringLiteral(" windows of it up; it said: ") +
-                            QString::fromLocal8Bit(game.Stderr().left(500))));
-        QVERIFY2(!game.Crashed(), "the game crashed on its way out");
-        QCOMPARE(game.ExitCode(), 0);
+                            QString::fromLocal8Bit(session.Stderr().left(500))));
+        QVERIFY2(!session.Crashed(), "the game crashed on its way out");
+        QCOMPARE(session.ExitCode(), 0);
         QVERIFY2(session.WindowsNamed(QStringLiteral("Tumblewick")).isEmpty(),
                  "a window of the game is left on the screen");
     }
 
 private slots:
     void initTestCase() {
-        QStringList needed;
-        for (const harness::WindowManagerRow& desk : harness::DesktopWindowManagers()) needed << desk.program;
-        SKIP_WITHOUT(XSession::MissingTools(needed));
+        QStringList missing = X11Desk().MissingTools();
+        for (const WindowManagerRow& desk : DesktopWindowManagers())
+            if (!OnPath(desk.program)) missing << desk.program;
+        SKIP_WITHOUT(missing);
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }
 
+    // Each test's game ends with it.
+    void cleanup() { desks_.StopGames(); }
+
     void window_data() { AddDeskRows(); }
     void window() {
         QFETCH(QString, desk);
-        XSession* session = DeskNamed(desk);
+        X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
         QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
-        Game& game = *g.game;
-        WindowInfo field = g.field;
+        DeskWindow field = g.field;
 
         QCOMPARE(field.inner.size(), QSize(L::kWidth, L::kHeight));
         QVERIFY2(Centred(field, session->ScreenSize(), &error), qPrintable(error));
@@ -156,8 +150,8 @@ private slots:
 
         // The pause box: titled, in front of the field, answered by its key.
         QVERIFY2(session->PressKeys(field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-        Game::Windows with;
-        const auto box = game.WaitForBox(5000, &error, 0, &with);
+        GameWindows with;
+        const auto box = WaitForBox(*session, 5000, &error, 0, &with);
         QVERIFY2(box, qPrintable(error));
         QCOMPARE(box->title, QStringLiteral("Tumblewick!"));
         QVERIFY2(box->transient, qPrintable(QStringLiteral("the box stands for no window: ") + box->xprop));
@@ -167,8 +161,8 @@ private slots:
             QVERIFY2(!Offers(*box, never), qPrintable(box->xprop));
         QEXPECT_FAIL("kwin_x11", kKwinMinimises, Continue);
         QVERIFY2(!Offers(*box, "MINIMIZE"), qPrintable(box->xprop));
-        QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
-        QVERIFY2(game.WaitForField(5000, &error), qPrintable(error));
+        QVERIFY2(Answer(*session, *box, QStringLiteral("Return"), &error), qPrintable(error));
+        QVERIFY2(WaitForField(*session, 5000, &error), qPrintable(error));
 
         // And out, as the frame's close button asks, once the field has the
         // keyboard back as a person would see it.
@@ -176,8 +170,8 @@ private slots:
                  "the field did not get the keyboard back");
         QTest::qWait(500);
         QVERIFY2(Request(*session, field.id, {QStringLiteral("close")}, &error), qPrintable(error));
-        ExpectEnded(*session, game, QStringLiteral("the window manager's close"));
-        const QByteArray err = game.Stderr().trimmed();
+        ExpectEnded(*session, QStringLiteral("the window manager's close"));
+        const QByteArray err = session->Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
 
@@ -192,9 +186,9 @@ private slots:
     }
     void moveJustBeforeFullScreen() {
         QFETCH(QString, desk);
-        XSession* session = DeskNamed(desk);
+        X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
         QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
         const QString id = QString::number(g.field.id);
@@ -258,36 +252,34 @@ private slots:
     void waysOut() {
         QFETCH(QString, desk);
         QFETCH(QString, way);
-        XSession* session = DeskNamed(desk);
+        X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
         QVERIFY2(StartOn(*session, desk, &g, &error), qPrintable(error));
-        Game& game = *g.game;
         if (way == QStringLiteral("paused")) {
             QVERIFY2(session->PressKeys(g.field.id, {QStringLiteral("p")}, &error), qPrintable(error));
-            const auto box = game.WaitForBox(5000, &error);
+            const auto box = WaitForBox(*session, 5000, &error);
             QVERIFY2(box, qPrintable(error));
             // As a person sees it: the box up and holding the keyboard.
             QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                      "the pause box did not get the keyboard");
             QVERIFY2(Request(*session, g.field.id, {QStringLiteral("close")}, &error), qPrintable(error));
         } else {
-            harness::X11Desk onDesk(game);
-            WindowInfo field = g.field;
+            DeskWindow field = g.field;
             harness::RoundOnDesk r;
-            QVERIFY2(harness::LoseRound(onDesk, pictures_, &field, &r, &error), qPrintable(error));
+            QVERIFY2(harness::LoseRound(*session, pictures_, &field, &r, &error), qPrintable(error));
             QCOMPARE(r.box.title, QStringLiteral("Tumblewick!"));
             QVERIFY2(r.box.transient, qPrintable(r.box.xprop));
-            QVERIFY2(harness::Answer(onDesk, r.box, QStringLiteral("n"), &error), qPrintable(error));
-            for (int more = 0; more < 3 && !game.WaitForExit(1500); ++more) {
-                const Game::Windows left = game.Look();
+            QVERIFY2(harness::Answer(*session, r.box, QStringLiteral("n"), &error), qPrintable(error));
+            for (int more = 0; more < 3 && !session->WaitForExit(1500); ++more) {
+                const GameWindows left = session->Look();
                 if (!left.boxes.isEmpty())
-                    QVERIFY2(harness::Answer(onDesk, left.boxes.first(), QStringLiteral("Return"), &error),
+                    QVERIFY2(harness::Answer(*session, left.boxes.first(), QStringLiteral("Return"), &error),
                              qPrintable(error));
             }
         }
-        ExpectEnded(*session, game, way);
+        ExpectEnded(*session, way);
     }
 };
 

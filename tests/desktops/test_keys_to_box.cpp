@@ -7,18 +7,19 @@
 // whatever has the focus.
 #include <QtTest>
 
-#include "harness/window_managers.h"
-#include "harness/x11/fixture.h"
+#include "harness/x11/window_managers.h"
+#include "harness/x11/x11_desk.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 
 class KeysToBoxTest : public QObject {
     Q_OBJECT
 
-    XSessionPool desks_;
+    X11DeskPool desks_;
 
 private slots:
-    void initTestCase() { SKIP_WITHOUT(XSession::MissingTools()); }
+    void initTestCase() { SKIP_WITHOUT(X11Desk().MissingTools()); }
 
     void keysReachTheBox_data() {
         QTest::addColumn<QString>("desk");
@@ -32,14 +33,14 @@ private slots:
         QFETCH(QString, desk);
         QFETCH(QString, key);
         QString error;
-        XSession* session = desks_.Get(desk, &error);
+        X11Desk* session = desks_.Get(desk, &error);
         QVERIFY2(session, qPrintable(error));
-        Game game(*session, BuiltProgram());
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        const auto field = game.WaitForField(20000, &error);
+        QVERIFY2(session->StartGame({}, &error), qPrintable(error));
+        const auto end = qScopeGuard([&] { session->StopGame(); });
+        const auto field = WaitForField(*session, 20000, &error);
         QVERIFY2(field, qPrintable(error));
         QVERIFY2(session->PressKeys(field->id, {QStringLiteral("p")}, &error), qPrintable(error));
-        const auto box = game.WaitForBox(5000, &error);
+        const auto box = WaitForBox(*session, 5000, &error);
         QVERIFY2(box, qPrintable(error));
         QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                  "the pause box did not get the keyboard");
@@ -52,10 +53,10 @@ private slots:
         QTest::qWait(500);
         const ToolResult typed = session->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         QVERIFY2(typed.ok(), qPrintable(typed.describe()));
-        QVERIFY2(WaitFor([&] { return game.Look().boxes.isEmpty(); }, 3000),
+        QVERIFY2(WaitFor([&] { return session->Look().boxes.isEmpty(); }, 3000),
                  qPrintable(key + QStringLiteral(" typed with the field holding the keyboard did not answer the box")));
-        QVERIFY2(game.Running(), "the game ended");
-        game.WaitForExit(0);
+        QVERIFY2(session->Running(), "the game ended");
+        session->WaitForExit(0);
     }
 };
 

@@ -9,11 +9,11 @@
 
 #include <QProcess>
 
-#include "harness/desk_play.h"
-#include "harness/x11/fixture.h"
-#include "harness/x11_desk.h"
+#include "harness/desk.h"
+#include "harness/x11/x11_desk.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 
 class OddScreensTest : public QObject {
     Q_OBJECT
@@ -22,19 +22,16 @@ class OddScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools());
+        SKIP_WITHOUT(X11Desk().MissingTools());
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }
 
     void shallowScreen() {
-        Desk desk;
-        desk.screen = QSize(640, 480);
-        desk.depth = 8;
-        XSession session(desk);
+        X11Desk desk(QSize(640, 480), QStringLiteral("openbox"), 8);
         QString error;
-        QVERIFY2(session.Start(&error), qPrintable(error));
-        const ToolResult game = RunTool(BuiltProgram(), {}, session.ClientEnvironment(), 10000);
+        QVERIFY2(desk.Start(&error), qPrintable(error));
+        const ToolResult game = RunTool(BuiltProgram(), {}, desk.ClientEnvironment(), 10000);
 
         QVERIFY2(game.finished, "the game still ran ten seconds on a screen it cannot draw on");
         QCOMPARE(game.exitCode, 1);
@@ -51,14 +48,11 @@ private slots:
     }
     void smallScreen() {
         QFETCH(QSize, screen);
-        Desk desk;
-        desk.screen = screen;
-        XSession session(desk);
+        X11Desk desk(screen);
         QString error;
-        QVERIFY2(session.Start(&error), qPrintable(error));
-        Game game(session, BuiltProgram());
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        const auto field = game.WaitForField(20000, &error);
+        QVERIFY2(desk.Start(&error), qPrintable(error));
+        QVERIFY2(desk.StartGame({}, &error), qPrintable(error));
+        const auto field = WaitForField(desk, 20000, &error);
         QVERIFY2(field, qPrintable(error));
         // Its frame's corner, and so its title bar, on the screen; as far
         // to the right as centring puts it.
@@ -68,24 +62,23 @@ private slots:
         QVERIFY2(std::abs(field->outer().left() - std::max(0, centredLeft)) <= 6, qPrintable(field->describe()));
         // The line comes once the window manager has framed the window.
         QByteArray said;
-        WaitFor([&] { return (said = game.Stderr()).contains("smaller than"); }, 3000);
+        WaitFor([&] { return (said = desk.Stderr()).contains("smaller than"); }, 3000);
         // The man lands where he falls, and the boxes after the landing lead
         // to the next round's field, which fits no better.
-        harness::X11Desk onDesk(game);
-        const auto landed = harness::WaitForBox(onDesk, 20000, &error);
+        const auto landed = harness::WaitForBox(desk, 20000, &error);
         QVERIFY2(landed, qPrintable(error));
         QList<harness::BoxOnDesk> later;
         harness::DeskWindow next;
-        QVERIFY2(harness::GoOnToNextRound(onDesk, *landed, QStringLiteral("Return"), &later, &next, &error),
+        QVERIFY2(harness::GoOnToNextRound(desk, *landed, QStringLiteral("Return"), &later, &next, &error),
                  qPrintable(error));
         QTest::qWait(1000);  // as long again as the first line took, and more
         // As a person would, once the field has the keyboard: on a busy
         // machine the window manager may give it a moment after the frame.
-        WaitFor([&] { return session.FocusWindow() == next.id; }, 5000);
-        QVERIFY2(session.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-        QVERIFY2(game.WaitForExit(10000), "the game did not end on Alt+F4");
-        QCOMPARE(game.ExitCode(), 0);
-        said = game.Stderr();
+        WaitFor([&] { return desk.FocusWindow() == next.id; }, 5000);
+        QVERIFY2(desk.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(desk.WaitForExit(10000), "the game did not end on Alt+F4");
+        QCOMPARE(desk.ExitCode(), 0);
+        said = desk.Stderr();
         const QList<QByteArray> lines = said.trimmed().split('\n');
         QVERIFY2(lines.size() == 1 && lines.first().contains("smaller than"), said.constData());
         QVERIFY2(lines.first().contains(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toLatin1()),

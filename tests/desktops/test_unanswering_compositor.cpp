@@ -14,11 +14,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/wayland_globals.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 
 namespace {
 
@@ -66,7 +67,7 @@ QString NoLineStartsWithAColon(const QByteArray& err) {
 class UnansweringCompositorTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     QTemporaryDir run_;
 
     QStringList WaylandEnv(const QString& name) const {
@@ -78,9 +79,9 @@ class UnansweringCompositorTest : public QObject {
 private slots:
     void initTestCase() {
         QFile::setPermissions(run_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        SKIP_WITHOUT(XSession::MissingTools());
+        SKIP_WITHOUT(X11Desk().MissingTools());
         QString error;
-        QVERIFY2(session_.Start(&error), qPrintable(error));
+        QVERIFY2(desk_.Start(&error), qPrintable(error));
     }
 
     void probeTellsWhy() {
@@ -125,20 +126,21 @@ private slots:
     void silentCompositorWithX() {
         FakeCompositor silent(run_.path(), QStringLiteral("wayland-silent"), true);
         QVERIFY(silent.ok());
-        Game game(session_, BuiltProgram(), WaylandEnv(QStringLiteral("wayland-silent")));
         QString error;
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        QVERIFY2(game.WaitForField(10000, &error), qPrintable(QStringLiteral("no window on X: ") + error));
-        const QList<QByteArray> lines = game.Stderr().trimmed().split('\n');
+        QVERIFY2(desk_.StartGame(WaylandEnv(QStringLiteral("wayland-silent")), &error), qPrintable(error));
+        // The game ends before what it was given to talk to.
+        const auto end = qScopeGuard([&] { desk_.StopGame(); });
+        QVERIFY2(WaitForField(desk_, 10000, &error), qPrintable(QStringLiteral("no window on X: ") + error));
+        const QList<QByteArray> lines = desk_.Stderr().trimmed().split('\n');
         QVERIFY2(lines.size() == 1 && lines.first().contains("did not answer") && lines.first().contains("X display"),
-                 game.Stderr().constData());
+                 desk_.Stderr().constData());
         QVERIFY2(lines.first().startsWith("tumblewick: "), lines.first().constData());
     }
 
     void silentCompositorWithoutX() {
         FakeCompositor silent(run_.path(), QStringLiteral("wayland-silent"), true);
         QVERIFY(silent.ok());
-        QProcessEnvironment env = session_.ClientEnvironment();
+        QProcessEnvironment env = desk_.ClientEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         for (const QString& pair : WaylandEnv(QStringLiteral("wayland-silent")))
             env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
@@ -170,22 +172,26 @@ private slots:
         QFETCH(QStringList, env);
         FakeCompositor stale(run_.path(), QStringLiteral("wayland-stale"), false);
         QVERIFY(stale.ok());
-        Game game(session_, BuiltProgram(), env);
         QString error;
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        QVERIFY2(game.WaitForField(10000, &error), qPrintable(QStringLiteral("no window on X: ") + error));
-        const QByteArray err = game.Stderr().trimmed();
+        QVERIFY2(desk_.StartGame(env, &error), qPrintable(error));
+        // The game ends before what it was given to talk to.
+        const auto end = qScopeGuard([&] { desk_.StopGame(); });
+        QVERIFY2(WaitForField(desk_, 10000, &error), qPrintable(QStringLiteral("no window on X: ") + error));
+        const QByteArray err = desk_.Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
 
     void noRuntimeFolder() {
         // Qt then makes a runtime folder of its own in TMPDIR: this test's.
-        Game game(session_, BuiltProgram(),
-                  {QStringLiteral("XDG_RUNTIME_DIR=/nonexistent/run"), QStringLiteral("TMPDIR=") + run_.path()});
         QString error;
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        QVERIFY2(game.WaitForField(10000, &error), qPrintable(error));
-        const QString colon = NoLineStartsWithAColon(game.Stderr());
+        QVERIFY2(
+            desk_.StartGame(
+                {QStringLiteral("XDG_RUNTIME_DIR=/nonexistent/run"), QStringLiteral("TMPDIR=") + run_.path()}, &error),
+            qPrintable(error));
+        // The game ends before what it was given to talk to.
+        const auto end = qScopeGuard([&] { desk_.StopGame(); });
+        QVERIFY2(WaitForField(desk_, 10000, &error), qPrintable(error));
+        const QString colon = NoLineStartsWithAColon(desk_.Stderr());
         QVERIFY2(colon.isEmpty(), qPrintable(QStringLiteral("a line with no name before its colon: ") + colon));
     }
 };

@@ -9,9 +9,10 @@
 
 #include <signal.h>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 
 namespace {
 
@@ -35,25 +36,24 @@ Q_DECLARE_METATYPE(Moment)
 class DesktopFaultsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XSession> session_;
+    std::unique_ptr<X11Desk> session_;
     Pictures pictures_;
     QString tmp_;  // the game's TMPDIR
-    StartedGame g_;
+    StartedOnDesk g_;
 
     // A fresh desk and the game on it, at the given moment: playing, or
     // with the pause box up.
     bool Begin(Moment moment, QString* error) {
         g_ = {};
-        session_ = std::make_unique<XSession>();
+        session_ = std::make_unique<X11Desk>();
         if (!session_->Start(error) || !pictures_.Load(PictureDir(), error)) return false;
         tmp_ = session_->ScratchDir() + QStringLiteral("/game-tmp");
         QDir().mkpath(tmp_);
         QDir().mkpath(session_->ScratchDir() + QStringLiteral("/run"));
-        if (!StartGame(*session_, pictures_, BuiltProgram(), &g_, error, {QStringLiteral("TMPDIR=") + tmp_}))
-            return false;
+        if (!StartGame(*session_, pictures_, &g_, error, {.env = {QStringLiteral("TMPDIR=") + tmp_}})) return false;
         if (moment == Moment::Box) {
             if (!session_->PressKeys(g_.field.id, {QStringLiteral("p")}, error)) return false;
-            if (!g_.game->WaitForBox(10000, error)) return false;
+            if (!WaitForBox(*session_, 10000, error)) return false;
         }
         return true;
     }
@@ -65,7 +65,7 @@ class DesktopFaultsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { SKIP_WITHOUT(XSession::MissingTools()); }
+    void initTestCase() { SKIP_WITHOUT(X11Desk().MissingTools()); }
     void cleanup() {
         g_ = {};
         session_.reset();
@@ -76,12 +76,12 @@ private slots:
         QFETCH(Moment, moment);
         QString error;
         QVERIFY2(Begin(moment, &error), qPrintable(error));
-        Game& game = *g_.game;
+        X11Desk& desk = *session_;
         QVERIFY(::kill(pid_t(session_->ServerPid()), SIGKILL) == 0);
-        QVERIFY2(game.WaitForExit(15000), "the game went on without its X server");
-        QVERIFY2(!game.Crashed(), "the game died of a signal");
-        QVERIFY(game.ExitCode() != 0);
-        const QStringList lines = Lines(game.Stderr());
+        QVERIFY2(desk.WaitForExit(15000), "the game went on without its X server");
+        QVERIFY2(!desk.Crashed(), "the game died of a signal");
+        QVERIFY(desk.ExitCode() != 0);
+        const QStringList lines = Lines(desk.Stderr());
         QCOMPARE(lines.size(), 1);
         QVERIFY2(
             lines.first().startsWith(QStringLiteral("tumblewick: lost the connection to the X server on display ") +
@@ -103,50 +103,50 @@ private slots:
         QFETCH(Moment, moment);
         QString error;
         QVERIFY2(Begin(moment, &error), qPrintable(error));
-        Game& game = *g_.game;
+        X11Desk& desk = *session_;
         const QStringList runBefore = Contents(session_->ScratchDir() + QStringLiteral("/run"));
-        QVERIFY(::kill(pid_t(game.Pid()), signal) == 0);
-        QVERIFY2(game.WaitForExit(10000), "the game did not end");
+        QVERIFY(::kill(pid_t(desk.GamePid()), signal) == 0);
+        QVERIFY2(desk.WaitForExit(10000), "the game did not end");
         // Ended by that very signal, as a program that was asked to stop.
-        QVERIFY(game.Crashed());
-        QCOMPARE(game.ExitCode(), signal);
+        QVERIFY(desk.Crashed());
+        QCOMPARE(desk.ExitCode(), signal);
         QVERIFY2(WaitFor([&] { return session_->WindowsNamed(QStringLiteral("^Tumblewick")).isEmpty(); }, 5000),
                  "a window of the game is left behind");
         QVERIFY2(Contents(tmp_).isEmpty(), qPrintable(Contents(tmp_).join(' ')));
         QCOMPARE(Contents(session_->ScratchDir() + QStringLiteral("/run")), runBefore);
-        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+        QVERIFY2(desk.Stderr().isEmpty(), desk.Stderr().constData());
     }
 
     void windowManagerRestartedTheGameGoesOn() {
         QString error;
         QVERIFY2(Begin(Moment::Play, &error), qPrintable(error));
-        Game& game = *g_.game;
+        X11Desk& desk = *session_;
         const qint64 wm = session_->WindowManagerPid();
         QVERIFY(::kill(pid_t(wm), SIGKILL) == 0);
         QVERIFY(WaitFor([&] { return !QDir(QStringLiteral("/proc/%1").arg(wm)).exists(); }, 5000));
         // Without a window manager the field stays up and the round runs on.
-        QVERIFY2(WaitFor([&] { return game.Look().field.has_value() || !game.Running(); }, 5000), "the field went");
-        QVERIFY2(game.Running(), "the game ended with its window manager");
+        QVERIFY2(WaitFor([&] { return desk.Look().field.has_value() || !desk.Running(); }, 5000), "the field went");
+        QVERIFY2(desk.Running(), "the game ended with its window manager");
 
         QVERIFY2(session_->RestartWindowManager(&error), qPrintable(error));
-        const auto box = game.WaitForBox(30000, &error);  // the round lands on its own
+        const auto box = WaitForBox(desk, 30000, &error);  // the round lands on its own
         QVERIFY2(box, qPrintable(error));
-        QVERIFY2(game.Answer(*box, QStringLiteral("Return"), &error), qPrintable(error));
-        WindowInfo field;
+        QVERIFY2(Answer(desk, *box, QStringLiteral("Return"), &error), qPrintable(error));
+        DeskWindow field;
         QVERIFY2(WaitFor(
                      [&] {
-                         const Game::Windows w = game.Look();
-                         if (!w.boxes.isEmpty()) game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
+                         const GameWindows w = desk.Look();
+                         if (!w.boxes.isEmpty()) Answer(desk, w.boxes.first(), QStringLiteral("Return"), nullptr);
                          if (w.field && w.boxes.isEmpty()) field = *w.field;
                          return field.id != 0;
                      },
                      20000, 100),
                  "the next round never showed");
         QVERIFY2(session_->PressKeys(field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-        QVERIFY2(game.WaitForExit(10000), "Alt+F4 did not end the game");
-        QVERIFY(!game.Crashed());
-        QCOMPARE(game.ExitCode(), 0);
-        QVERIFY2(game.Stderr().isEmpty(), game.Stderr().constData());
+        QVERIFY2(desk.WaitForExit(10000), "Alt+F4 did not end the game");
+        QVERIFY(!desk.Crashed());
+        QCOMPARE(desk.ExitCode(), 0);
+        QVERIFY2(desk.Stderr().isEmpty(), desk.Stderr().constData());
     }
 };
 

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "harness/x11/x_session.h"
+#include "harness/field.h"
 
-namespace x11test {
+namespace harness {
 
 // The framed window centred on the screen (or on one monitor of it), to
 // within a frame's size. The game centres itself by the outer size it was
 // designed with (318 x 500 pixels, a 6 x 25 pixel frame) rather than by the
 // frame it really gets.
-inline bool CentredOn(const WindowInfo& w, QRect screen, QString* why, int scale = 1) {
+inline bool CentredOn(const DeskWindow& w, QRect screen, QString* why, int scale = 1) {
     const QPoint off = w.outer().center() - (screen.topLeft() + QPoint(screen.width() / 2, screen.height() / 2));
     const int slackX = std::max(w.frame.left() + w.frame.right(), 6 * scale) + 1;
     const int slackY = std::max(w.frame.top() + w.frame.bottom(), 25 * scale) + 1;
@@ -35,8 +35,8 @@ inline bool CentredOn(const WindowInfo& w, QRect screen, QString* why, int scale
     return false;
 }
 
-inline bool Centred(const WindowInfo& w, QSize screen, QString* why, int scale = 1) {
+inline bool Centred(const DeskWindow& w, QSize screen, QString* why, int scale = 1) {
     return CentredOn(w, QRect(QPoint(), screen), why, scale);
 }
 
-}  // namespace x11test
+}  // namespace harness

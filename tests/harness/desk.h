@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A desk the game is played on, whatever its kind: an X server with a
-// window manager, or a Wayland compositor (with the game native or on its
-// XWayland). A test written against this runs on every desk by name; what
-// differs between desks (how windows are listed, how keys are typed, how a
-// screenshot is taken, who runs the clients) lives in the implementations.
+// window manager (x11/x11_desk.h), or a Wayland compositor with the game
+// native or on its XWayland (wayland/sway_desk.h). Each kind owns its
+// servers and runs its tools itself (tools.h); what differs between desks
+// (how windows are listed, how keys are typed, how a screenshot is taken,
+// who runs the clients) lives there. Below the class, what a person does
+// with the game on any desk: start it and wait for its field, look at the
+// field, steer, and answer boxes only once they have the keyboard.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "harness/x11/play.h"       // FieldShot
-#include "harness/x11/x_session.h"  // WindowInfo
+#include "harness/builds.h"
+#include "harness/field.h"
+#include "harness/tools.h"
 
 namespace harness {
-
-// One of the game's windows, in screenshot pixels (so the field readers
-// read it the same on every desk); id is the desk's own handle for it.
-using DeskWindow = x11test::WindowInfo;
 
 // What the desk shows of the game now.
 struct GameWindows {
@@ -72,8 +74,9 @@ public:
     virtual bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) = 0;
     virtual void StopGame() = 0;
     // The program the desk started for the game (its own copy, on a desk
-    // whose user could not run another).
+    // whose user could not run another), and its process id.
     virtual QString GameProgram() const = 0;
+    virtual qint64 GamePid() const = 0;
     virtual GameWindows Look() const = 0;
     virtual bool WaitForExit(int timeoutMs) = 0;
     virtual bool Running() const = 0;
@@ -89,7 +92,7 @@ public:
     // The field as the screen shows it now, never caught half drawn, with
     // what of it `boxes` hide; where the desk may still move a window, where
     // it stands is read again.
-    virtual bool ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, x11test::FieldShot* shot,
+    virtual bool ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
                             QString* error) const = 0;
     // Whether `window` has the keyboard now.
     virtual bool HasKeyboard(const DeskWindow& window) const = 0;
@@ -112,7 +115,106 @@ protected:
 };
 
 // The desk `choice` names, not yet started; null with *error for a name no
-// implementation knows.
+// kind knows (make_desk.cpp, in the library that links every kind).
 std::unique_ptr<Desk> MakeDesk(const DeskChoice& choice, QString* error);
+
+// The desk CTest asked for, on a screen of `screen` device pixels: the one
+// the TUMBLEWICK_DESK environment variable names (x11.openbox when unset).
+DeskChoice DeskFromEnvironment(QSize screen = {1280, 1024}, int scale = 1);
+
+// What setting a test's desk up came to; both empty when it is ready. The
+// test says it in its initTestCase:
+//     const Setup setup = StartDesk(desk_, &pictures_);
+//     if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+//     if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+struct Setup {
+    QString skip;     // the tools the machine lacks, named
+    QString failure;  // why the desk would not start, or the pictures not read
+};
+// Starts `desk` unless it or `alsoNeeded` (more tools the test drives) are
+// missing, and reads the pictures the build drew into *pictures when given.
+Setup StartDesk(Desk& desk, Pictures* pictures = nullptr, const QStringList& alsoNeeded = {});
+// The same for the desk `choice` names, made into *desk.
+Setup StartDesk(std::unique_ptr<Desk>* desk, const DeskChoice& choice, Pictures* pictures = nullptr,
+                const QStringList& alsoNeeded = {});
+
+// ---- what a person does with the game, on any desk ----
+
+// Waits until a fresh shot of `field` satisfies `condition`.
+bool WaitForShot(const Desk& desk, const DeskWindow& field, const std::function<bool(const FieldShot&)>& condition,
+                 int timeoutMs, FieldShot* last, QString* error);
+
+// The field up with no box over it.
+std::optional<DeskWindow> WaitForField(Desk& desk, int timeoutMs, QString* error);
+// A box up that is not `previous`; *also gets what else was up then.
+std::optional<DeskWindow> WaitForBox(Desk& desk, int timeoutMs, QString* error, quint64 previous = 0,
+                                     GameWindows* also = nullptr);
+// As a person answers a box: waits until it has the keyboard (a person
+// sees which window has it), presses `key`, and waits until it has gone.
+bool Answer(Desk& desk, const DeskWindow& box, const QString& key, QString* error);
+
+// A desk that places windows late first shows a window where the game
+// put it (or at the screen's corner) and moves and frames it a moment
+// later, later still on a busy machine: this is `field` where it has come
+// to rest, the same place and frame for half a second and three looks. On
+// any other desk the first look is the place.
+DeskWindow Settled(const Desk& desk, DeskWindow field);
+
+// Starts the game and waits for its field to show the man at the top, the
+// man.bmp picture exact at the desk's scale.
+struct StartedOnDesk {
+    DeskWindow field;
+    FieldShot first;       // the first shot showing the man at the top
+    qint64 shownAtMs = 0;  // on the clock given to StartGame, when the field first showed
+};
+// How the game is started, where not as the tree built it.
+struct GameStart {
+    QStringList env;                       // NAME=value pairs added to its environment
+    const QElapsedTimer* clock = nullptr;  // what StartedOnDesk::shownAtMs is read off
+    const GameCopy* copy = nullptr;        // another build of the game
+    // A game told to draw itself n times over (QT_SCALE_FACTOR, a
+    // desktop's dpi) on a desk that does not scale: its first shot is
+    // taken as it comes, and the test reads the man's blocks itself.
+    int gameScale = 1;
+};
+bool StartGame(Desk& desk, const Pictures& pictures, StartedOnDesk* started, QString* error, const GameStart& how = {});
+
+// Whether the screen shows the box drawn: a light face with dark writing.
+bool BoxDrawn(const Desk& desk, const DeskWindow& box, QString* why);
+
+struct RoundOnDesk {
+    int openLane = -1;  // read off the screen when the bins came
+    int steeredTo = harness::layout::kMiddleLane;
+    DeskWindow box;  // the box that followed the landing
+    bool fieldUpWithBox = false;
+    bool boxHasKeyboard = false;
+    QString boxNotDrawn;             // why the box did not look drawn, if it did not
+    std::optional<ManSighting> man;  // what the field showed of him under that box
+    FieldShot shotWithBox;
+    bool Won() const { return box.title == QStringLiteral("Tumblewick"); }
+    int ManLane() const { return man ? harness::layout::LaneAt(man->box.x()) : -1; }
+};
+
+// From a field showing the man at the top: waits for the bins, reads the
+// open lane, steers at once to target(openLane), and waits for the box
+// that follows the landing, reading the field under it.
+bool PlayRound(Desk& desk, const Pictures& pictures, const DeskWindow& field, const std::function<int(int)>& target,
+               RoundOnDesk* round, QString* error);
+
+// Rounds played from *field until one is lost (steered away from the open
+// bin) or won (steered over it). The steering key may land too late, so a
+// round that went the other way is answered and the next one played; *round
+// is the round that went the wanted way.
+bool LoseRound(Desk& desk, const Pictures& pictures, DeskWindow* field, RoundOnDesk* round, QString* error);
+bool WinRound(Desk& desk, const Pictures& pictures, DeskWindow* field, RoundOnDesk* round, QString* error);
+
+struct BoxOnDesk {
+    DeskWindow box;
+    bool fieldUp = false;
+};
+// Answers `first` with firstKey and every later box with Return until a
+// new field shows with no box; *later gets the later boxes in order.
+bool GoOnToNextRound(Desk& desk, const DeskWindow& first, const QString& firstKey, QList<BoxOnDesk>* later,
+                     DeskWindow* field, QString* error);
 
 }  // namespace harness

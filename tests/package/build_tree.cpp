@@ -22,11 +22,11 @@ int BuildJobs() {
     return std::max(2, QThread::idealThreadCount() / 4);
 }
 
-x11test::ToolResult RunIn(const QString& dir, const QString& program, const QStringList& args, int timeoutMs) {
+harness::ToolResult RunIn(const QString& dir, const QString& program, const QStringList& args, int timeoutMs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DESTDIR"));
     env.insert(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"), QString::number(BuildJobs()));
-    x11test::ToolResult r = x11test::RunTool(program, args, env, timeoutMs, dir);
+    harness::ToolResult r = harness::RunTool(program, args, env, timeoutMs, dir);
     if (!r.ok()) r.err = r.out.right(3000) + r.err;  // a failed build says why on stdout
     return r;
 }
@@ -58,15 +58,15 @@ bool CopySource(const QString& to, QString* error) {
 QStringList MissingPrograms(const QStringList& programs) {
     QStringList missing;
     for (const QString& p : programs)
-        if (!x11test::OnPath(p)) missing << p;
+        if (!harness::OnPath(p)) missing << p;
     return missing;
 }
 
-x11test::ToolResult RunLintian(const QStringList& args, const QString& scratch) {
+harness::ToolResult RunLintian(const QStringList& args, const QString& scratch) {
     QDir().mkpath(scratch);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), scratch);
-    return x11test::RunTool(QStringLiteral("lintian"), args, env, 300000);
+    return harness::RunTool(QStringLiteral("lintian"), args, env, 300000);
 }
 
 }  // namespace packagetest

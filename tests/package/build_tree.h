@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "harness/x11/processes.h"
+#include "harness/tools.h"
 
 namespace packagetest {
 
@@ -21,7 +21,7 @@ QString Version();
 int BuildJobs();
 
 // Runs program in dir with the build's job count, at most timeoutMs.
-x11test::ToolResult RunIn(const QString& dir, const QString& program, const QStringList& args, int timeoutMs);
+harness::ToolResult RunIn(const QString& dir, const QString& program, const QStringList& args, int timeoutMs);
 
 // Copies the source tree to `to`, leaving out build folders and version
 // control, as a fresh clone would have it.
@@ -29,7 +29,7 @@ bool CopySource(const QString& to, QString* error);
 
 // lintian on `args`, with its scratch files (mldbm-elf-*) in `scratch`,
 // which it makes, instead of the system's temporary folder.
-x11test::ToolResult RunLintian(const QStringList& args, const QString& scratch);
+harness::ToolResult RunLintian(const QStringList& args, const QString& scratch);
 
 // The programs a test needs that this machine lacks.
 QStringList MissingPrograms(const QStringList& programs);

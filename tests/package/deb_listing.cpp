@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include "harness/x11/processes.h"
+#include "harness/tools.h"
 
 namespace packagetest {
 
@@ -64,8 +64,8 @@ bool TarEntries(const QString& deb, const QString& which, QList<DebEntry>* entri
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    const x11test::ToolResult r =
-        x11test::RunTool(QStringLiteral("bash"),
+    const harness::ToolResult r =
+        harness::RunTool(QStringLiteral("bash"),
                          {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"),
                           QStringLiteral("dpkg-deb %1 \"$1\" | tar -tv --numeric-owner --full-time -f -").arg(part),
                           QStringLiteral("bash"), deb},

@@ -5,7 +5,7 @@
 // nothing on stderr while it does.
 #include <QString>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 
 namespace packagetest {
 
@@ -14,7 +14,7 @@ namespace packagetest {
 // the man showed the lost-round picture sunk into the bin and stderr stayed
 // empty; the game is ended either way. *game gets it while it runs, for a
 // caller that wants to look at its window first.
-bool LoseARound(x11test::XSession& session, const x11test::Pictures& pictures, const QString& program, QString* error,
-                const std::function<bool(x11test::Game&, const x11test::WindowInfo&, QString*)>& lookFirst = {});
+bool LoseARound(harness::X11Desk& desk, const harness::Pictures& pictures, const QString& program, QString* error,
+                const std::function<bool(const harness::DeskWindow&, QString*)>& lookFirst = {});
 
 }  // namespace packagetest

@@ -27,7 +27,7 @@
 #include "lost_round.h"
 #include "umask_build.h"
 
-using namespace x11test;
+using namespace harness;
 using namespace packagetest;
 
 namespace {
@@ -91,7 +91,7 @@ class CleanRootTest : public QObject {
     QString suite_;  // the release this machine runs, and the root's
     QString root_;
     QString deb_;
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
     // Runs a command inside the root as root, with the root's own /proc
@@ -136,7 +136,7 @@ private slots:
             QSKIP("these tests make a Debian root with mmdebstrap --mode=root and chroot into it: they need root");
         SKIP_WITHOUT(MissingPrograms({QStringLiteral("mmdebstrap"), QStringLiteral("chroot"), QStringLiteral("unshare"),
                                       QStringLiteral("mount")}) +
-                     XSession::MissingTools());
+                     desk_.MissingTools());
         const ToolResult ns = RunTool(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")},
                                       QProcessEnvironment::systemEnvironment());
         if (!ns.ok() && !RootIsAMountPoint())
@@ -180,7 +180,9 @@ private slots:
 
         deb_ = QStringLiteral("/tmp/") + QFileInfo(built.deb).fileName();
         QVERIFY2(QFile::copy(built.deb, root_ + deb_), "could not copy the package into the root");
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
 
     // apt-get installs it with what it depends on; it is then installed and configured.
@@ -234,7 +236,7 @@ private slots:
             script.close();
             QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         }
-        QVERIFY2(LoseARound(session_, pictures_, wrapper, &error), qPrintable(error));
+        QVERIFY2(LoseARound(desk_, pictures_, wrapper, &error), qPrintable(error));
     }
 
     // Purged, it leaves no file and no folder of its own behind.

@@ -20,7 +20,7 @@
 #include "lost_round.h"
 #include "umask_build.h"
 
-using namespace x11test;
+using namespace harness;
 using namespace packagetest;
 
 namespace {
@@ -64,7 +64,7 @@ class DebTest : public QObject {
     QString deb_;
     QString root_;                  // the package unpacked
     QMap<QString, QString> entry_;  // the desktop entry's [Desktop Entry] keys
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
     QString Unpacked(const QString& path) const { return root_ + QLatin1Char('/') + path; }
@@ -92,7 +92,7 @@ private slots:
         SKIP_WITHOUT(MissingPrograms({QStringLiteral("dpkg-deb"), QStringLiteral("lintian"),
                                       QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
                                       QStringLiteral("man"), QStringLiteral("file"), QStringLiteral("readelf")}) +
-                     XSession::MissingTools());
+                     desk_.MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // The package as `cmake --workflow --preset package` makes it in a
         // fresh clone: package.umask_builds made it, and checked its name,
@@ -119,7 +119,9 @@ private slots:
                 entry_[line.section(QLatin1Char('='), 0, 0).trimmed()] = line.section(QLatin1Char('='), 1).trimmed();
         }
         QVERIFY2(!entry_.isEmpty(), "the package has no desktop entry named after the application id");
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
 
     void lintianFindsNoError() {
@@ -377,10 +379,9 @@ private slots:
         const QString program = ExecProgram(&error);
         QVERIFY2(!program.isEmpty(), qPrintable(error));
         const QString wmClass = entry_.value(QStringLiteral("StartupWMClass"));
-        auto classMatches = [&](Game&, const WindowInfo& field, QString* why) {
-            const ToolResult r =
-                session_.Run(QStringLiteral("xprop"),
-                             {QStringLiteral("-id"), QString::number(field.id), QStringLiteral("WM_CLASS")});
+        auto classMatches = [&](const DeskWindow& field, QString* why) {
+            const ToolResult r = desk_.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(field.id),
+                                                                     QStringLiteral("WM_CLASS")});
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""))
                     .match(QString::fromLocal8Bit(r.out));
@@ -389,7 +390,7 @@ private slots:
                        .arg(wmClass, QString::fromLocal8Bit(r.out.trimmed()));
             return false;
         };
-        QVERIFY2(LoseARound(session_, pictures_, program, &error, classMatches), qPrintable(error));
+        QVERIFY2(LoseARound(desk_, pictures_, program, &error, classMatches), qPrintable(error));
     }
 };
 

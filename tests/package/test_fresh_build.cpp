@@ -14,14 +14,14 @@
 #include "build_tree.h"
 #include "lost_round.h"
 
-using namespace x11test;
+using namespace harness;
 using namespace packagetest;
 
 class FreshBuildTest : public QObject {
     Q_OBJECT
 
     static constexpr const char* kBindir = "lib/tumblewick/bin";
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
     QTemporaryDir work_;
     bool installed_ = false;
@@ -57,7 +57,7 @@ class FreshBuildTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake")}) + XSession::MissingTools());
+        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake")}) + desk_.MissingTools());
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // A plain configure, as a newcomer's, with only the bindir moved.
         const ToolResult configure =
@@ -71,7 +71,9 @@ private slots:
             Build(), QStringLiteral("cmake"),
             {QStringLiteral("--build"), Build(), QStringLiteral("--target"), QStringLiteral("tumblewick")}, 900000);
         QVERIFY2(build.ok(), qPrintable(QStringLiteral("building the game: ") + build.describe()));
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
 
     void lostRoundShowsItsPicture_data() {
@@ -90,7 +92,7 @@ private slots:
             root = tree == QStringLiteral("prefix") ? Prefix() : Moved();
         }
         const QString program = root + QLatin1Char('/') + QLatin1String(kBindir) + QStringLiteral("/tumblewick");
-        QVERIFY2(LoseARound(session_, pictures_, program, &error), qPrintable(error));
+        QVERIFY2(LoseARound(desk_, pictures_, program, &error), qPrintable(error));
     }
 };
 

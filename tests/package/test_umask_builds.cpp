@@ -23,7 +23,7 @@
 #include "build_tree.h"
 #include "deb_listing.h"
 
-using namespace x11test;
+using namespace harness;
 using namespace packagetest;
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include <algorithm>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 #include "support/process_status.h"
 
-using namespace x11test;
+using namespace harness;
 
 namespace {
 
@@ -52,11 +52,11 @@ quint32 SoakSeed() {
 }
 
 // N answers No where a box asks Yes or No; a box with OK alone stays up.
-bool SayNo(Game& game, const WindowInfo& box) {
-    if (!game.Session().PressKeys(box.id, {QStringLiteral("n")})) return false;
+bool SayNo(X11Desk& desk, const DeskWindow& box) {
+    if (!desk.PressKeys(box.id, {QStringLiteral("n")})) return false;
     return WaitFor(
         [&] {
-            for (quint64 id : game.Session().VisibleWindowsOf(game.Pid()))
+            for (quint64 id : desk.VisibleWindowsOf(desk.GamePid()))
                 if (id == box.id) return false;
             return true;
         },
@@ -74,11 +74,15 @@ struct Figures {
 class SoakTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void randomPlayStaysUpAndFlat() {
         const int seconds = SoakSeconds();
@@ -112,8 +116,8 @@ private slots:
                            .arg(asan, asan.isEmpty() ? QString() : QStringLiteral(":"))
                            .arg(kQuarantineMb);
             }
-            Game game(session_, SoakProgram(), env);
-            QVERIFY2(game.Start(&error), qPrintable(error));
+            const GameCopy program{SoakProgram(), {}};
+            QVERIFY2(desk_.StartGame(env, &error, &program), qPrintable(error));
             QElapsedTimer life;
             life.start();
             qint64 lastBoxAt = 0, lastSampleAt = -1000;
@@ -127,10 +131,10 @@ private slots:
                 if (recent.size() > 24) recent.removeFirst();
             };
 
-            while (game.Running() && clock.elapsed() < seconds * 1000LL) {
+            while (desk_.Running() && clock.elapsed() < seconds * 1000LL) {
                 if (life.elapsed() - lastSampleAt >= 1000) {
                     lastSampleAt = life.elapsed();
-                    const long long kb = ResidentKb(game.Pid());
+                    const long long kb = ResidentKb(desk_.GamePid());
                     if (kb > 0) {
                         fig.lastKb = kb;
                         fig.peakKb = std::max(fig.peakKb, kb);
@@ -148,19 +152,19 @@ private slots:
                                             .arg(kGrowthKb)
                                             .arg(fig.boxes)
                                             .arg(seed)));
-                    if (const double cpu = CpuMs(game.Pid()); cpu > 0) gameCpuMs = cpu;
+                    if (const double cpu = CpuMs(desk_.GamePid()); cpu > 0) gameCpuMs = cpu;
                 }
-                const Game::Windows w = game.Look();
+                const GameWindows w = desk_.Look();
                 if (life.elapsed() - lastBoxAt > kBoxAtLeastEveryMs) {
                     QString up;
                     if (w.field) up += QStringLiteral("field ") + w.field->describe() + QLatin1Char(' ');
-                    for (const WindowInfo& b : w.boxes) up += QStringLiteral("box ") + b.describe() + QLatin1Char(' ');
-                    const QString shot = SaveForLater(session_.Screenshot(), QStringLiteral("soak-hang"));
+                    for (const DeskWindow& b : w.boxes) up += QStringLiteral("box ") + b.describe() + QLatin1Char(' ');
+                    const QString shot = SaveForLater(desk_.Screenshot(), QStringLiteral("soak-hang"));
                     // Where it is stuck, for whoever reads the failure.
                     if (OnPath(QStringLiteral("gdb"))) {
                         const ToolResult bt =
                             RunTool(QStringLiteral("gdb"),
-                                    {QStringLiteral("-p"), QString::number(game.Pid()), QStringLiteral("-batch"),
+                                    {QStringLiteral("-p"), QString::number(desk_.GamePid()), QStringLiteral("-batch"),
                                      QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
                                     QProcessEnvironment::systemEnvironment(), 60000);
                         qInfo("soak: the game's threads:\n%s", bt.out.constData());
@@ -174,7 +178,7 @@ private slots:
                 }
                 QVERIFY2(w.others == 0, "the game shows a window that is neither its field nor a box");
                 if (!w.boxes.isEmpty()) {
-                    const WindowInfo& box = w.boxes.first();
+                    const DeskWindow& box = w.boxes.first();
                     if (!boxBefore) {
                         if (box.title == QStringLiteral("Tumblewick"))
                             ++fig.rounds, ++gameWins;  // won
@@ -191,16 +195,16 @@ private slots:
                         // Told, even when the box was slow to go and the
                         // harness fell back to Return.
                         saidNo = true;
-                        saidIt = SayNo(game, box);
+                        saidIt = SayNo(desk_, box);
                         if (saidIt) ++fig.noes;
                     }
                     note(QStringLiteral("box \"%1\" (field %2) answered with %3")
                              .arg(box.title, w.field ? QStringLiteral("up") : QStringLiteral("gone"),
                                   saidIt ? QStringLiteral("n (No)") : QStringLiteral("Return")));
-                    if (!saidIt && !game.Answer(box, QStringLiteral("Return"), &error)) {
+                    if (!saidIt && !Answer(desk_, box, QStringLiteral("Return"), &error)) {
                         // It may have ended on its own meanwhile (a beaten game).
                         QVERIFY2(
-                            !game.Running() || game.Look().boxes.isEmpty() || game.Look().boxes.first().id != box.id,
+                            !desk_.Running() || desk_.Look().boxes.isEmpty() || desk_.Look().boxes.first().id != box.id,
                             qPrintable(error));
                     }
                     ++fig.boxes;
@@ -214,7 +218,7 @@ private slots:
                     if (recent.isEmpty() || !recent.last().endsWith(QStringLiteral("nothing up")))
                         note(QStringLiteral("nothing up"));
                     // Waiting here lets the harness see the game end, too.
-                    WaitFor([&] { return !game.Running(); }, 200, 50);
+                    WaitFor([&] { return !desk_.Running(); }, 200, 50);
                     continue;
                 }
 
@@ -223,15 +227,15 @@ private slots:
                     // The player stops and watches; a landing may end it.
                     ++fig.pauses;
                     note(QStringLiteral("watch"));
-                    WaitFor([&] { return !game.Running() || !game.Look().boxes.isEmpty(); }, 50 + random.bounded(1500),
-                            50);
+                    WaitFor([&] { return !desk_.Running() || !desk_.Look().boxes.isEmpty(); },
+                            50 + random.bounded(1500), 50);
                     continue;
                 }
                 static const char* const kKeys[] = {"Left", "Right", "Left", "Right", "Left", "Right",
                                                     "p",    "space", "Up",   "Down",  "a",    "Escape"};
                 QString key = QString::fromLatin1(kKeys[random.bounded(int(std::size(kKeys)))]);
                 if (key == QStringLiteral("p") && random.bounded(3) != 0) key = QStringLiteral("Left");
-                if (session_.PressKeys(w.field->id, {key})) {
+                if (desk_.PressKeys(w.field->id, {key})) {
                     ++fig.keys;
                     note(key);
                     if (key == QStringLiteral("p")) pausePressed = true;
@@ -240,14 +244,14 @@ private slots:
             fig.aliveMs += life.elapsed();
             fig.cpuMs += gameCpuMs;
 
-            if (game.Running()) {
+            if (desk_.Running()) {
                 // The soak is over: say No at the next question and see it go.
                 const bool gone = WaitFor(
                     [&] {
-                        const Game::Windows w = game.Look();
-                        if (!w.boxes.isEmpty() && !SayNo(game, w.boxes.first()))
-                            game.Answer(w.boxes.first(), QStringLiteral("Return"), nullptr);
-                        return !game.Running();
+                        const GameWindows w = desk_.Look();
+                        if (!w.boxes.isEmpty() && !SayNo(desk_, w.boxes.first()))
+                            Answer(desk_, w.boxes.first(), QStringLiteral("Return"), nullptr);
+                        return !desk_.Running();
                     },
                     60000, 100);
                 QVERIFY2(gone, "the game did not end after No");
@@ -258,12 +262,12 @@ private slots:
                 // a player. The end must be as clean as any other.
                 ++fig.untold;
             }
-            QVERIFY2(game.WaitForExit(10000), "the game did not end");
-            QVERIFY2(!game.Crashed(), "the game crashed");
-            QCOMPARE(game.ExitCode(), 0);
-            const QByteArray err = game.Stderr();
+            QVERIFY2(desk_.WaitForExit(10000), "the game did not end");
+            QVERIFY2(!desk_.Crashed(), "the game crashed");
+            QCOMPARE(desk_.ExitCode(), 0);
+            const QByteArray err = desk_.Stderr();
             QVERIFY2(err.isEmpty(), err.constData());
-            QVERIFY2(WaitFor([&] { return session_.WindowsNamed(QStringLiteral("^Tumblewick")).isEmpty(); }, 5000),
+            QVERIFY2(WaitFor([&] { return desk_.WindowsNamed(QStringLiteral("^Tumblewick")).isEmpty(); }, 5000),
                      "a window of the game is left behind");
         }
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 
 namespace startup {
 

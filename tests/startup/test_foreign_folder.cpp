@@ -13,13 +13,12 @@
 
 #include <unistd.h>
 
-#include "harness/desk_play.h"
-#include "harness/x11/fixture.h"
-#include "harness/x11_desk.h"
+#include "harness/desk.h"
+#include "harness/x11/x11_desk.h"
 #include "support.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
 namespace {
 
@@ -54,11 +53,15 @@ bool InstallInto(const QString& scratch, const QByteArray& name, QString* error)
 class ForeignFolderTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void findsItsPicturesBesideItself_data() {
         QTest::addColumn<QByteArray>("folder");
@@ -86,28 +89,26 @@ private slots:
         QVERIFY2(startup::WriteLauncher(launcher, startup::ShellQuoted(prefix + "/bin/tumblewick"), &error),
                  qPrintable(error));
 
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error), qPrintable(error));
-        Game& game = *g.game;
-        WindowInfo field = g.field;
-        harness::X11Desk desk(game);
-        harness::RoundOnDesk lost;
-        QVERIFY2(harness::LoseRound(desk, pictures_, &field, &lost, &error), qPrintable(error));
+        const GameCopy game{launcher, {}};
+        StartedOnDesk g;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.copy = &game}), qPrintable(error));
+        DeskWindow field = g.field;
+        RoundOnDesk lost;
+        QVERIFY2(LoseRound(desk_, pictures_, &field, &lost, &error), qPrintable(error));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
         QCOMPARE(lost.man->box.topLeft(), QPoint(L::kLaneLeft[lost.ManLane()], L::kSunkTop));
 
-        WindowInfo next;
-        QVERIFY2(harness::GoOnToNextRound(desk, lost.box, QStringLiteral("Return"), nullptr, &next, &error),
-                 qPrintable(error));
+        DeskWindow next;
+        QVERIFY2(GoOnToNextRound(desk_, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
         QVERIFY2(WaitForShot(
-                     session_, next,
+                     desk_, next,
                      [&](const FieldShot& s) { return ManAtStart(s, pictures_, QStringLiteral("dancing"), &error); },
                      5000, &fresh, nullptr),
                  qPrintable(error));
         // Any complaint about a picture is written before the next round shows.
-        const QByteArray err = game.Stderr().trimmed();
+        const QByteArray err = desk_.Stderr().trimmed();
         QVERIFY2(err.isEmpty(), err.constData());
     }
 };

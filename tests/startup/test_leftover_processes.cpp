@@ -12,10 +12,11 @@
 #include <QDir>
 
 #include "harness/desk.h"
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 #include "support.h"
+#include "support/skip_without.h"
 
-using namespace x11test;
+using namespace harness;
 
 namespace {
 
@@ -60,7 +61,7 @@ class LeftoverProcessesTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools());
+        SKIP_WITHOUT(X11Desk().MissingTools());
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }
@@ -75,12 +76,12 @@ private slots:
         QFETCH(bool, gameEndsItself);
         QByteArray marker;
         {
-            XSession session;
+            X11Desk desk;
             QString error;
-            QVERIFY2(session.Start(&error), qPrintable(error));
-            marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(QDir(session.ScratchDir()).filePath(QStringLiteral("run")));
-            StartedGame g;
-            QVERIFY2(StartGame(session, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+            QVERIFY2(desk.Start(&error), qPrintable(error));
+            marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(QDir(desk.ScratchDir()).filePath(QStringLiteral("run")));
+            StartedOnDesk g;
+            QVERIFY2(StartGame(desk, pictures_, &g, &error), qPrintable(error));
 
             // Qt asks for a session bus in the background as the game starts
             // (the accessibility bridge does); the game must find the desk's.
@@ -92,7 +93,7 @@ private slots:
                 });
             };
             const bool asked =
-                WaitFor([&] { return autolaunched() || OnTheBus(session.BusAddress(), g.game->Pid()); }, 10000, 100);
+                WaitFor([&] { return autolaunched() || OnTheBus(desk.BusAddress(), desk.GamePid()); }, 10000, 100);
             QVERIFY2(!autolaunched(),
                      qPrintable(QStringLiteral("a session bus was autolaunched for the game: ") + Names(running)));
             QVERIFY2(asked, "the game never joined the desk's session bus");
@@ -100,10 +101,10 @@ private slots:
             if (gameEndsItself) {
                 // As a person would, once the field has the keyboard: on a busy
                 // machine the window manager may give it a moment after the frame.
-                WaitFor([&] { return session.FocusWindow() == g.field.id; }, 5000);
-                QVERIFY2(session.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-                QVERIFY2(g.game->WaitForExit(10000), "the game did not end on Alt+F4");
-                QCOMPARE(g.game->ExitCode(), 0);
+                WaitFor([&] { return desk.FocusWindow() == g.field.id; }, 5000);
+                QVERIFY2(desk.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+                QVERIFY2(desk.WaitForExit(10000), "the game did not end on Alt+F4");
+                QCOMPARE(desk.ExitCode(), 0);
             }
         }
         QList<startup::ProcessSeen> left;

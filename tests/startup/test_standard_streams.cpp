@@ -10,21 +10,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "harness/desk_play.h"
-#include "harness/x11/fixture.h"
-#include "harness/x11_desk.h"
+#include "harness/desk.h"
+#include "harness/x11/x11_desk.h"
 #include "support.h"
 
-using namespace x11test;
+using namespace harness;
 
 class StandardStreamsTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void playsOnWithWarningsGoingNowhere_data() {
         QTest::addColumn<QString>("streams");
@@ -66,50 +69,48 @@ private slots:
             startup::WriteLauncher(launcher, streamsAs + startup::ShellQuoted(copy.Program().toLocal8Bit()), &error),
             qPrintable(error));
 
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, launcher, &g, &error, environment), qPrintable(error));
-        Game& game = *g.game;
-        WindowInfo field = g.field;
+        const GameCopy game{launcher, {}};
+        StartedOnDesk g;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.env = environment, .copy = &game}), qPrintable(error));
+        DeskWindow field = g.field;
         // A closed stream is taken by /dev/null before anything else can
         // take its number (the display's socket, or Qt's own wake-up file).
         for (const int fd : closed) {
-            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(game.Pid()).arg(fd));
+            const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(desk_.GamePid()).arg(fd));
             QVERIFY2(target == QStringLiteral("/dev/null"),
                      qPrintable(QStringLiteral("descriptor %1 is %2")
                                     .arg(fd)
                                     .arg(target.isEmpty() ? QStringLiteral("closed") : target)));
         }
 
-        harness::X11Desk desk(game);
-        harness::RoundOnDesk lost;
-        QVERIFY2(harness::LoseRound(desk, pictures_, &field, &lost, &error), qPrintable(error));
+        RoundOnDesk lost;
+        QVERIFY2(LoseRound(desk_, pictures_, &field, &lost, &error), qPrintable(error));
         QCOMPARE(lost.box.title, QStringLiteral("Tumblewick!"));
         QVERIFY2(lost.man, "no man under the box");
         QCOMPARE(lost.man->picture, QStringLiteral("dancing2"));
 
         // Answering the box reads the missing picture: the warning goes out
         // before the next box comes.
-        WindowInfo next;
-        QVERIFY2(harness::GoOnToNextRound(desk, lost.box, QStringLiteral("Return"), nullptr, &next, &error),
-                 qPrintable(error));
+        DeskWindow next;
+        QVERIFY2(GoOnToNextRound(desk_, lost.box, QStringLiteral("Return"), nullptr, &next, &error), qPrintable(error));
         FieldShot fresh;
         QVERIFY2(WaitForShot(
-                     session_, next,
+                     desk_, next,
                      [&](const FieldShot& shot) { return ManAtStart(shot, pictures_, QStringLiteral("man"), &error); },
                      5000, &fresh, nullptr),
                  qPrintable(error));
 
         if (!firstLine.isEmpty()) {
             // The line comes once, first, and the game plays on after it.
-            const QByteArray err = game.Stderr();
+            const QByteArray err = desk_.Stderr();
             QVERIFY2(err.startsWith(firstLine + '\n'), err.constData());
             QCOMPARE(err.count(firstLine), 1);
         }
 
-        QVERIFY2(session_.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-        QVERIFY2(game.WaitForExit(10000), "the game is still running after Alt+F4");
-        QVERIFY2(!game.Crashed(), "the game was ended by a signal");
-        QCOMPARE(game.ExitCode(), 0);
+        QVERIFY2(desk_.PressKeys(next.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+        QVERIFY2(desk_.WaitForExit(10000), "the game is still running after Alt+F4");
+        QVERIFY2(!desk_.Crashed(), "the game was ended by a signal");
+        QCOMPARE(desk_.ExitCode(), 0);
     }
 };
 

@@ -7,17 +7,17 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "harness/wayland/fixture.h"
+#include "harness/wayland/sway_desk.h"
 #include "harness/wayland/weston_session.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/wayland_globals.h"
 
-using namespace waylandtest;
+using namespace harness;
 
 class WaylandPlatformTest : public QObject {
     Q_OBJECT
 
-    SwaySession swayAlone_, swayWithX_;
+    SwayDesk swayAlone_, swayWithX_{SwayOptions{QSize(1280, 1024), 1, true}};
     WestonSession weston_;
     Pictures pictures_;
 
@@ -27,12 +27,20 @@ class WaylandPlatformTest : public QObject {
 
 private slots:
     void initTestCase() {
-        WAYLAND_START_SESSION(swayAlone_, SwayOptions{}, pictures_);
-        if (!x11test::OnPath(QStringLiteral("weston")) || !x11test::OnPath(QStringLiteral("xdotool")))
+        const Setup setup = StartDesk(swayAlone_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+        if (!harness::OnPath(QStringLiteral("weston")) || !harness::OnPath(QStringLiteral("xdotool")))
             QSKIP("these tests need weston and xdotool (scripts/install-deps test installs them)");
         QString error;
-        QVERIFY2(swayWithX_.Start(SwayOptions{QSize(1280, 1024), 1, true}, &error), qPrintable(error));
+        QVERIFY2(swayWithX_.Start(&error), qPrintable(error));
         QVERIFY2(weston_.Start(&error), qPrintable(error));
+    }
+
+    // Each test's game ends with it.
+    void cleanup() {
+        swayAlone_.StopGame();
+        swayWithX_.StopGame();
     }
 
     void compositorsAskedBeforeQt() {
@@ -68,23 +76,22 @@ private slots:
         QFETCH(QStringList, env);
         QFETCH(bool, withoutWaylandPlugin);
         QFETCH(QString, shell);
-        SwaySession& session = xwayland ? swayWithX_ : swayAlone_;
+        SwayDesk& session = xwayland ? swayWithX_ : swayAlone_;
         QString error;
         const QString program =
             withoutWaylandPlugin ? session.ProgramWithoutWaylandPlugin(&error) : session.Program(&error);
         QVERIFY2(!program.isEmpty(), qPrintable(error));
-        WaylandGame game(session, env, program);
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        const auto first = game.WaitForFirstWindow(20000, &error);
-        QVERIFY2(first, qPrintable(error + QStringLiteral("; stderr: ") + QString::fromLocal8Bit(game.Stderr())));
+        QVERIFY2(session.StartProgram(program, env, &error), qPrintable(error));
+        const auto first = session.WaitForFirstWindow(20000, &error);
+        QVERIFY2(first, qPrintable(error + QStringLiteral("; stderr: ") + QString::fromLocal8Bit(session.Stderr())));
         QCOMPARE(first->shell, shell);
         QCOMPARE(first->inner.size(), kFieldSize);
 
         // It closes as any window does, and has said nothing on the way.
         QVERIFY2(session.Close(first->conId, &error), qPrintable(error));
-        QVERIFY2(game.WaitForExit(10000), "the game went on after its window was closed");
-        QCOMPARE(game.ExitCode(), 0);
-        QCOMPARE(QString::fromLocal8Bit(game.Stderr()), QString());
+        QVERIFY2(session.WaitForExit(10000), "the game went on after its window was closed");
+        QCOMPARE(session.ExitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(session.Stderr()), QString());
     }
 
     void xwaylandWhereQtWouldDrawTheFrame_data() {
@@ -103,13 +110,13 @@ private slots:
         QProcessEnvironment environment = weston_.ClientEnvironment();
         for (const QString& pair : env)
             environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        x11test::Child game(QStringLiteral("tumblewick"));
+        harness::Child game(QStringLiteral("tumblewick"));
         QVERIFY2(weston_.StartAsUser(game, program, {}, environment, &error), qPrintable(error));
 
         // As an X client its window shows on weston's XWayland, at the
         // field's size; natively it never does, though the game runs on.
         QByteArray window;
-        const bool onX = x11test::WaitFor(
+        const bool onX = harness::WaitFor(
             [&] {
                 const auto found =
                     weston_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),

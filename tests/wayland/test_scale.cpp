@@ -3,36 +3,41 @@
 // picture pixel is a crisp 2 x 2 block of device pixels.
 #include <QtTest>
 
-#include "harness/wayland/fixture.h"
+#include "harness/wayland/sway_desk.h"
 
-using namespace waylandtest;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
 class WaylandScaleTest : public QObject {
     Q_OBJECT
 
-    SwaySession session_;
+    SwayDesk desk_{SwayOptions{QSize(1280, 1024), 2, false}};
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { WAYLAND_START_SESSION(session_, (SwayOptions{QSize(1280, 1024), 2, false}), pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
 
     void twiceTheSizeAndCrisp() {
         constexpr int s = 2;
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, &g, &error),
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error),
                  qPrintable(error + QStringLiteral("; see ") +
-                            x11test::SaveForLater(g.first.field, QStringLiteral("wayland-scale-start"))));
-        QCOMPARE(g.field.inner.size(), kFieldSize);
+                            harness::SaveForLater(g.first.field, QStringLiteral("wayland-scale-start"))));
+        // Where the field stands, in the output's device pixels.
+        QCOMPARE(g.field.inner.size(), kFieldSize * s);
         const FieldShot& shot = g.first;
         QCOMPARE(shot.field.size(), kFieldSize * s);
-        const QString saved = x11test::SaveForLater(shot.field, QStringLiteral("wayland-scale-man"));
+        const QString saved = harness::SaveForLater(shot.field, QStringLiteral("wayland-scale-man"));
 
         // The man in blocks of four, every one of his pixels compared.
         const QPoint manAt(L::kLaneLeft[L::kMiddleLane] * s, L::kManTop * s);
         int compared = 0;
-        QCOMPARE(x11test::Mismatches(shot.field, pictures_.man, manAt, {}, s, &compared), 0);
+        QCOMPARE(harness::Mismatches(shot.field, pictures_.man, manAt, {}, s, &compared), 0);
         QCOMPARE(compared, pictures_.man.width() * pictures_.man.height());
 
         // The stars keep to their columns, twice as wide, with no soft edges.
@@ -56,17 +61,17 @@ private slots:
 
         // The bins, when they come, in blocks of four as well.
         FieldShot reveal;
-        x11test::Bins bins;
+        harness::Bins bins;
         QVERIFY2(WaitForShot(
-                     session_, g.field,
+                     desk_, g.field,
                      [&](const FieldShot& f) {
-                         bins = x11test::ReadBins(f.field, pictures_,
+                         bins = harness::ReadBins(f.field, pictures_,
                                                   {QRect(0, 0, f.field.width(), L::kClosedBinTop * s - 1)}, s);
                          return bins.Dealt();
                      },
                      12000, &reveal, &error),
                  qPrintable(QStringLiteral("no bins in 2 x 2 blocks: ") + bins.describe() + QStringLiteral("; see ") +
-                            x11test::SaveForLater(reveal.field, QStringLiteral("wayland-scale-bins"))));
+                            harness::SaveForLater(reveal.field, QStringLiteral("wayland-scale-bins"))));
     }
 };
 

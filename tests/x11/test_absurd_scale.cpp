@@ -4,18 +4,16 @@
 // one line and status 1: never a crash, never a process with no window.
 #include <QtTest>
 
-#include "support/skip_without.h"
-
 #include "harness/x11/desk_settings.h"
 #include "harness/x11/scaled_field.h"
 
-using namespace x11test;
+using namespace harness;
 
 class AbsurdScaleTest : public QObject {
     Q_OBJECT
 
     // Tall enough for the field at the most the game draws at, 4x.
-    XSession session_{Desk{QSize(1256, 1936)}};
+    X11Desk desk_{QSize(1256, 1936)};
     Pictures pictures_;
 
     static QStringList Lines(const QByteArray& err) {
@@ -24,9 +22,13 @@ class AbsurdScaleTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrdb")}));
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_, {QStringLiteral("xrdb")});
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
+
+    // Each test's game ends with it.
+    void cleanup() { desk_.StopGame(); }
 
     void clampedOrLeftOutWithOneLine_data() {
         QTest::addColumn<QString>("factor");
@@ -49,26 +51,26 @@ private slots:
         QFETCH(int, scale);
         QFETCH(QString, said);
         QString error;
-        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: 96"), &error), qPrintable(error));
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error,
-                           {QStringLiteral("QT_SCALE_FACTOR=") + factor}, nullptr, scale),
+        QVERIFY2(MergeResources(desk_, QStringLiteral("Xft.dpi: 96"), &error), qPrintable(error));
+        StartedOnDesk g;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error,
+                           {.env = {QStringLiteral("QT_SCALE_FACTOR=") + factor}, .gameScale = scale}),
                  qPrintable(error));
-        const WindowInfo& w = g.field;
+        const DeskWindow& w = g.field;
         QVERIFY2(w.viewable, qPrintable(w.describe()));
-        QVERIFY2(FieldAtScale(session_, w, scale, &error), qPrintable(error));
+        QVERIFY2(FieldAtScale(desk_, w, scale, &error), qPrintable(error));
         FieldShot shot;
-        QVERIFY2(ManInBlocks(session_, pictures_, w, scale, &shot, &error), qPrintable(error));
+        QVERIFY2(ManInBlocks(desk_, pictures_, w, scale, &shot, &error), qPrintable(error));
         if (scale > 1) {
             // On through the bins and the drop to the box after the landing,
             // drawn over the field.
-            const std::optional<WindowInfo> box = g.game->WaitForBox(20000, &error);
+            const std::optional<DeskWindow> box = WaitForBox(desk_, 20000, &error);
             QVERIFY2(box, qPrintable(error));
-            QVERIFY2(WaitFor([&] { return BoxDrawn(session_, *box, &error); }, 5000), qPrintable(error));
+            QVERIFY2(WaitFor([&] { return BoxDrawn(desk_, *box, &error); }, 5000), qPrintable(error));
         }
-        QVERIFY2(g.game->Running(), "the game ended by itself");
+        QVERIFY2(desk_.Running(), "the game ended by itself");
 
-        const QStringList lines = Lines(g.game->Stderr());
+        const QStringList lines = Lines(desk_.Stderr());
         QVERIFY2(lines.size() == (said.isEmpty() ? 0 : 1),
                  qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
         if (said.isEmpty()) return;
@@ -92,13 +94,12 @@ private slots:
         QFETCH(QStringList, env);
         QFETCH(QString, factor);
         QString error;
-        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
-        Game game(session_, BuiltProgram(), env);
-        QVERIFY2(game.Start(&error), qPrintable(error));
-        QVERIFY2(game.WaitForExit(20000), "the game kept running");
-        QVERIFY2(!game.Crashed(), "the game crashed");
-        QCOMPARE(game.ExitCode(), 1);
-        const QStringList lines = Lines(game.Stderr());
+        QVERIFY2(MergeResources(desk_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
+        QVERIFY2(desk_.StartGame(env, &error), qPrintable(error));
+        QVERIFY2(desk_.WaitForExit(20000), "the game kept running");
+        QVERIFY2(!desk_.Crashed(), "the game crashed");
+        QCOMPARE(desk_.ExitCode(), 1);
+        const QStringList lines = Lines(desk_.Stderr());
         QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr: ") + lines.join(QLatin1Char('|'))));
         QVERIFY2(lines[0].startsWith(QStringLiteral("tumblewick: a scale factor of ") + factor + QLatin1Char(' ')),
                  qPrintable(lines[0]));
@@ -106,7 +107,7 @@ private slots:
 
     void cleanupTestCase() {
         QString error;
-        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: 96"), &error), qPrintable(error));
+        QVERIFY2(MergeResources(desk_, QStringLiteral("Xft.dpi: 96"), &error), qPrintable(error));
     }
 };
 

@@ -5,24 +5,22 @@
 // Under openbox, and under icewm.
 #include <QtTest>
 
-#include "harness/desk_play.h"
-#include "harness/x11/fixture.h"
 #include "harness/x11/title_bar.h"
-#include "harness/x11_desk.h"
+#include "harness/x11/x11_desk.h"
 
-using namespace x11test;
+using namespace harness;
 
-Q_DECLARE_METATYPE(x11test::XSession*)
+Q_DECLARE_METATYPE(harness::X11Desk*)
 
 class BoxTitleTest : public QObject {
     Q_OBJECT
 
-    XSession openbox_;
-    XSession icewm_{Desk{QSize(1280, 1024), QStringLiteral("icewm")}};
+    X11Desk openbox_;
+    X11Desk icewm_{QSize(1280, 1024), QStringLiteral("icewm")};
     Pictures pictures_;
 
     // The title's columns on window w's frame, from a fresh shot.
-    static std::optional<InkRun> TitleOn(const XSession& session, const WindowInfo& w, const QString& name,
+    static std::optional<InkRun> TitleOn(const X11Desk& session, const DeskWindow& w, const QString& name,
                                          QString* why) {
         QString error;
         const QImage screen = session.Screenshot(&error);
@@ -38,13 +36,22 @@ class BoxTitleTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("icewm")}));
-        X11_START_SESSION(openbox_, pictures_);
-        X11_START_SESSION(icewm_, pictures_);
+        const Setup openbox = StartDesk(openbox_, &pictures_, {QStringLiteral("icewm")});
+        if (!openbox.skip.isEmpty()) QSKIP(qPrintable(openbox.skip));
+        if (!openbox.failure.isEmpty()) QFAIL(qPrintable(openbox.failure));
+        const Setup icewm = StartDesk(icewm_);
+        if (!icewm.skip.isEmpty()) QSKIP(qPrintable(icewm.skip));
+        if (!icewm.failure.isEmpty()) QFAIL(qPrintable(icewm.failure));
+    }
+
+    // Each test's game ends with it.
+    void cleanup() {
+        openbox_.StopGame();
+        icewm_.StopGame();
     }
 
     void titleShowsWholeOnTheBoxesOfALostRound_data() {
-        QTest::addColumn<XSession*>("desk");
+        QTest::addColumn<X11Desk*>("desk");
         QTest::newRow("openbox") << &openbox_;
         QTest::newRow("icewm") << &icewm_;
     }
@@ -52,24 +59,22 @@ private slots:
     // The narrowest boxes come after a lost round: "You lost.  Play
     // again?" and then, on the last life, "You lost all your lives.".
     void titleShowsWholeOnTheBoxesOfALostRound() {
-        QFETCH(XSession*, desk);
+        QFETCH(X11Desk*, desk);
         const QString wm = desk->WindowManager();
-        StartedGame g;
+        StartedOnDesk g;
         QString error, why;
-        QVERIFY2(StartGame(*desk, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
-        Game& game = *g.game;
+        QVERIFY2(StartGame(*desk, pictures_, &g, &error), qPrintable(error));
         const std::optional<InkRun> whole = TitleOn(*desk, g.field, QStringLiteral("box-title-%1-field").arg(wm), &why);
         QVERIFY2(whole, qPrintable(QStringLiteral("no title on the field's frame: ") + why));
         QVERIFY2(whole->width >= 40,
                  qPrintable(QStringLiteral("the field's title is only %1 columns: ").arg(whole->width) + why));
 
-        harness::X11Desk onDesk(game);
-        harness::RoundOnDesk r;
-        WindowInfo field = g.field;
-        QVERIFY2(harness::LoseRound(onDesk, pictures_, &field, &r, &error), qPrintable(error));
+        RoundOnDesk r;
+        DeskWindow field = g.field;
+        QVERIFY2(LoseRound(*desk, pictures_, &field, &r, &error), qPrintable(error));
         // Then every box until the next round: the lost round's question,
         // the lost lives, the level's question.
-        std::optional<WindowInfo> box = r.box;
+        std::optional<DeskWindow> box = r.box;
         int checked = 0;
         while (box) {
             QVERIFY2(++checked <= 4, "more boxes than a lost round asks");
@@ -93,20 +98,20 @@ private slots:
                                     .arg(whole->width)
                                     .arg(why)));
             const quint64 answered = box->id;
-            QVERIFY2(harness::Answer(onDesk, *box, QStringLiteral("Return"), &error), qPrintable(error));
+            QVERIFY2(Answer(*desk, *box, QStringLiteral("Return"), &error), qPrintable(error));
             box.reset();
             bool fieldBack = false;
             QVERIFY2(WaitFor(
                          [&] {
-                             const Game::Windows now = game.Look();
-                             for (const WindowInfo& b : now.boxes)
+                             const GameWindows now = desk->Look();
+                             for (const DeskWindow& b : now.boxes)
                                  if (b.id != answered) box = b;
                              fieldBack = now.field && now.boxes.isEmpty();
-                             return box || fieldBack || !game.Running();
+                             return box || fieldBack || !desk->Running();
                          },
                          10000),
                      "neither another box nor the next round came");
-            QVERIFY2(game.Running(), "the game ended after a lost round was answered Yes");
+            QVERIFY2(desk->Running(), "the game ended after a lost round was answered Yes");
         }
         // The loss, the lives and the level: all three were read.
         QCOMPARE(checked, 3);

@@ -4,29 +4,34 @@
 // below one, or smaller and off both axes; at the desktop's scale as well.
 #include <QtTest>
 
+#include "harness/centring.h"
 #include "harness/x11/desk_settings.h"
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
-Q_DECLARE_METATYPE(QList<x11test::Monitor>)
+Q_DECLARE_METATYPE(QList<harness::Monitor>)
 
 class MonitorsTest : public QObject {
     Q_OBJECT
 
     // Room for every layout below side by side or one above the other.
-    XSession session_{Desk{QSize(2624, 2048)}};
+    X11Desk desk_{QSize(2624, 2048)};
     Pictures pictures_;
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrandr"), QStringLiteral("xrdb")}));
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_, {QStringLiteral("xrandr"), QStringLiteral("xrdb")});
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
+
+    // Each test's game ends with it, and the monitors it set.
     void cleanup() {
+        desk_.StopGame();
         QString error;
-        QVERIFY2(SetMonitors(session_, {}, &error), qPrintable(error));
+        QVERIFY2(SetMonitors(desk_, {}, &error), qPrintable(error));
     }
 
     void centredOnThePrimary_data() {
@@ -52,15 +57,15 @@ private slots:
         QFETCH(int, dpi);
         QFETCH(int, scale);
         QString error;
-        QVERIFY2(SetMonitors(session_, monitors, &error), qPrintable(error));
-        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
+        QVERIFY2(SetMonitors(desk_, monitors, &error), qPrintable(error));
+        QVERIFY2(MergeResources(desk_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
         QRect primary;
         for (const Monitor& m : monitors)
             if (m.primary) primary = m.area;
 
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {}, nullptr, scale), qPrintable(error));
-        const WindowInfo& w = g.field;
+        StartedOnDesk g;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.gameScale = scale}), qPrintable(error));
+        const DeskWindow& w = g.field;
         QCOMPARE(w.inner.size(), QSize(L::kWidth * scale, L::kHeight * scale));
         QVERIFY2(CentredOn(w, primary, &error, scale), qPrintable(error));
         QVERIFY2(primary.contains(w.outer()),

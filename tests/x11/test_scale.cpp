@@ -5,26 +5,28 @@
 // block of one colour.
 #include <QtTest>
 
-#include "support/skip_without.h"
-
 #include "harness/x11/desk_settings.h"
 #include "harness/x11/scaled_field.h"
 
-using namespace x11test;
+using namespace harness;
 
 class ScaleTest : public QObject {
     Q_OBJECT
 
     // Tall enough for the field at 3x with its frame, and no bigger: each
     // look at the screen reads all of it.
-    XSession session_{Desk{QSize(1000, 1500)}};
+    X11Desk desk_{QSize(1000, 1500)};
     Pictures pictures_;
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("xrdb")}));
-        X11_START_SESSION(session_, pictures_);
+        const Setup setup = StartDesk(desk_, &pictures_, {QStringLiteral("xrdb")});
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
+
+    // Each test's game ends with it.
+    void cleanup() { desk_.StopGame(); }
 
     void wholeAndCrisp_data() {
         QTest::addColumn<int>("dpi");          // the desktop's Xft.dpi
@@ -53,27 +55,27 @@ private slots:
         QFETCH(int, scale);
         QFETCH(bool, bins);
         QString error;
-        QVERIFY2(MergeResources(session_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
+        QVERIFY2(MergeResources(desk_, QStringLiteral("Xft.dpi: %1").arg(dpi), &error), qPrintable(error));
 
-        StartedGame g;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, env, nullptr, scale), qPrintable(error));
-        const WindowInfo& w = g.field;
+        StartedOnDesk g;
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.env = env, .gameScale = scale}), qPrintable(error));
+        const DeskWindow& w = g.field;
         QCOMPARE(w.title, QStringLiteral("Tumblewick!"));
-        QVERIFY2(FieldAtScale(session_, w, scale, &error), qPrintable(error));
+        QVERIFY2(FieldAtScale(desk_, w, scale, &error), qPrintable(error));
 
         FieldShot shot;
-        QVERIFY2(ManInBlocks(session_, pictures_, w, scale, &shot, &error), qPrintable(error));
+        QVERIFY2(ManInBlocks(desk_, pictures_, w, scale, &shot, &error), qPrintable(error));
         QVERIFY2(StarsInScaledColumns(shot, pictures_, scale, &error), qPrintable(error));
         if (bins)
-            QVERIFY2(BinsInBlocks(session_, pictures_, w, scale, &error),
-                     qPrintable(error + (g.game->Running()
+            QVERIFY2(BinsInBlocks(desk_, pictures_, w, scale, &error),
+                     qPrintable(error + (desk_.Running()
                                              ? QStringLiteral("; the game runs")
                                              : QStringLiteral("; the game ended (%1%2): %3")
-                                                   .arg(g.game->ExitCode())
-                                                   .arg(g.game->Crashed() ? QStringLiteral(", crashed") : QString())
-                                                   .arg(QString::fromUtf8(g.game->Stderr())))));
+                                                   .arg(desk_.ExitCode())
+                                                   .arg(desk_.Crashed() ? QStringLiteral(", crashed") : QString())
+                                                   .arg(QString::fromUtf8(desk_.Stderr())))));
         // Rounding the factor is no news: nothing said about it.
-        QCOMPARE(QString::fromUtf8(g.game->Stderr()), QString());
+        QCOMPARE(QString::fromUtf8(desk_.Stderr()), QString());
     }
 };
 

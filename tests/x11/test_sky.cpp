@@ -6,15 +6,15 @@
 
 #include <set>
 
-#include "harness/x11/fixture.h"
+#include "harness/x11/x11_desk.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
 class SkyTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
+    X11Desk desk_;
     Pictures pictures_;
 
     static int StarColumnAt(int x) {
@@ -24,14 +24,21 @@ class SkyTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { X11_START_SESSION(session_, pictures_); }
+    void initTestCase() {
+        const Setup setup = StartDesk(desk_, &pictures_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
+    }
+
+    // Each test's game ends with it.
+    void cleanup() { desk_.StopGame(); }
 
     void starsMoveInTheirColumnsOnly() {
         QElapsedTimer clock;
         clock.start();
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {}, &clock), qPrintable(error));
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.clock = &clock}), qPrintable(error));
         const QRect manBox(QPoint(L::kLaneLeft[L::kMiddleLane], L::kManTop), L::kManSize);
         const QList<QRect> inFront{manBox, L::kLabel};
 
@@ -43,7 +50,7 @@ private slots:
             apart.start();
             FieldShot after;
             QVERIFY2(WaitForShot(
-                         session_, g.field,
+                         desk_, g.field,
                          [&](const FieldShot& s) { return apart.elapsed() >= 250 && s.field != before.field; }, 5000,
                          &after, &error),
                      qPrintable(QStringLiteral("the sky stood still: ") + error));
@@ -90,9 +97,9 @@ private slots:
     void binsComeFiveSecondsIn() {
         QElapsedTimer clock;
         clock.start();
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(session_, pictures_, BuiltProgram(), &g, &error, {}, &clock), qPrintable(error));
+        QVERIFY2(StartGame(desk_, pictures_, &g, &error, {.clock = &clock}), qPrintable(error));
 
         // Until the bins come, every shot shows none of them.
         Bins bins;
@@ -100,7 +107,7 @@ private slots:
         QString early;
         FieldShot shot;
         QVERIFY2(WaitForShot(
-                     session_, g.field,
+                     desk_, g.field,
                      [&](const FieldShot& s) {
                          const auto man = FindMan(s.field, pictures_);
                          QList<QRect> skip;

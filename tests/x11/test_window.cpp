@@ -5,34 +5,44 @@
 // ask for.
 #include <QtTest>
 
-#include "harness/x11/fixture.h"
+#include "harness/centring.h"
 #include "harness/x11/title_bar.h"
+#include "harness/x11/x11_desk.h"
 
-using namespace x11test;
-namespace L = x11test::layout;
+using namespace harness;
+namespace L = harness::layout;
 
-Q_DECLARE_METATYPE(x11test::XSession*)
+Q_DECLARE_METATYPE(harness::X11Desk*)
 
 class WindowTest : public QObject {
     Q_OBJECT
 
-    XSession session_;
-    XSession icewm_{Desk{QSize(1280, 1024), QStringLiteral("icewm")}};
+    X11Desk desk_;
+    X11Desk icewm_{QSize(1280, 1024), QStringLiteral("icewm")};
     Pictures pictures_;
     InstalledCopy installed_;
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(XSession::MissingTools({QStringLiteral("icewm"), QStringLiteral("xmessage")}));
-        X11_START_SESSION(session_, pictures_);
-        X11_START_SESSION(icewm_, pictures_);
+        const Setup openbox = StartDesk(desk_, &pictures_, {QStringLiteral("icewm"), QStringLiteral("xmessage")});
+        if (!openbox.skip.isEmpty()) QSKIP(qPrintable(openbox.skip));
+        if (!openbox.failure.isEmpty()) QFAIL(qPrintable(openbox.failure));
+        const Setup icewm = StartDesk(icewm_);
+        if (!icewm.skip.isEmpty()) QSKIP(qPrintable(icewm.skip));
+        if (!icewm.failure.isEmpty()) QFAIL(qPrintable(icewm.failure));
         QString error;
         QVERIFY2(installed_.Install(&error), qPrintable(error));
     }
 
+    // Each test's game ends with it.
+    void cleanup() {
+        desk_.StopGame();
+        icewm_.StopGame();
+    }
+
     void asDesigned_data() {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<XSession*>("desk");
+        QTest::addColumn<X11Desk*>("desk");
         // What the window manager must not offer. openbox offers minimising
         // to every normal window whatever it asks, and reads resizing from
         // the size hints; icewm goes by the Motif hints, which Qt always
@@ -43,21 +53,22 @@ private slots:
         // icewm grants it, and the window puts itself back.
         QTest::addColumn<bool>("wmKeepsSize");
         const QStringList openbox{"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"};
-        QTest::newRow("built") << BuiltProgram() << &session_ << openbox << true;
-        QTest::newRow("installed") << installed_.Program() << &session_ << openbox << true;
+        QTest::newRow("built") << BuiltProgram() << &desk_ << openbox << true;
+        QTest::newRow("installed") << installed_.Program() << &desk_ << openbox << true;
         QTest::newRow("built, icewm") << BuiltProgram() << &icewm_
                                       << QStringList{"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} << false;
     }
 
     void asDesigned() {
         QFETCH(QString, program);
-        QFETCH(XSession*, desk);
+        QFETCH(X11Desk*, desk);
         QFETCH(QStringList, notOffered);
         QFETCH(bool, wmKeepsSize);
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(*desk, pictures_, program, &g, &error), qPrintable(error));
-        const WindowInfo& w = g.field;
+        const GameCopy copy{program, {}};
+        QVERIFY2(StartGame(*desk, pictures_, &g, &error, {.copy = &copy}), qPrintable(error));
+        const DeskWindow& w = g.field;
         const FieldShot& shot = g.first;
         const QString saved = SaveForLater(shot.field, QStringLiteral("window-%1").arg(QTest::currentDataTag()));
 
@@ -170,9 +181,9 @@ private slots:
     // buttons are read by the columns they take, as icewm 3.7 draws them
     // touching, one stretch of ink, where 3.3 leaves gaps between them.
     void icewmFrameDrawsCloseAlone() {
-        StartedGame g;
+        StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(icewm_, pictures_, BuiltProgram(), &g, &error), qPrintable(error));
+        QVERIFY2(StartGame(icewm_, pictures_, &g, &error), qPrintable(error));
         const TitleBar field = ReadTitleBar(icewm_.Screenshot(&error), g.field);
         QVERIFY2(field.problem.isEmpty(), qPrintable(field.problem + error));
         const int fieldWide = field.ButtonAreaWidth();
@@ -185,7 +196,7 @@ private slots:
                                   QStringLiteral("a window with every button")},
                                  icewm_.ClientEnvironment(), &error),
                  qPrintable(error));
-        std::optional<WindowInfo> other;
+        std::optional<DeskWindow> other;
         QVERIFY2(WaitFor(
                      [&] {
                          // xmessage does not say its process id; its title is its name.

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "harness/x11/x_session.h"
+#include "harness/tools.h"
 
-namespace waylandtest {
+namespace harness {
 
 namespace {
 const QString kSocket = QStringLiteral("wayland-weston");
@@ -37,7 +37,7 @@ bool WestonSession::Start(QString* error) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         const QString logFile = dir.filePath(QStringLiteral("weston-%1.log").arg(attempt));
         if (!weston_.Start(command.first(), command.mid(1), env, error, logFile)) return false;
-        x11test::WaitFor(
+        WaitFor(
             [&] {
                 const auto match = listening.match(QString::fromLocal8Bit(weston_.Stderr()));
                 if (match.hasMatch()) xDisplay_ = match.captured(1);
@@ -78,15 +78,15 @@ QProcessEnvironment WestonSession::ClientEnvironment() const {
     return env;
 }
 
-bool WestonSession::StartAsUser(x11test::Child& child, const QString& program, const QStringList& args,
+bool WestonSession::StartAsUser(Child& child, const QString& program, const QStringList& args,
                                 const QProcessEnvironment& env, QString* error) const {
     const QStringList command = user_.Command(program, args);
     return child.Start(command.first(), command.mid(1), env, error);
 }
 
-x11test::ToolResult WestonSession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+ToolResult WestonSession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
     const QStringList command = user_.Command(tool, args);
-    return x11test::RunTool(command.first(), command.mid(1), ClientEnvironment(), timeoutMs);
+    return RunTool(command.first(), command.mid(1), ClientEnvironment(), timeoutMs);
 }
 
-}  // namespace waylandtest
+}  // namespace harness

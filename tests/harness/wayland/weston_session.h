@@ -6,10 +6,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "harness/tools.h"
 #include "harness/unprivileged_user.h"
-#include "harness/x11/processes.h"
 
-namespace waylandtest {
+namespace harness {
 
 class WestonSession {
 public:
@@ -18,19 +18,19 @@ public:
     bool Start(QString* error);
     QString SocketPath() const;
     QString XDisplay() const { return xDisplay_; }
-    // As SwaySession's: the runtime folder, WAYLAND_DISPLAY, DISPLAY for
+    // As SwayDesk's: the runtime folder, WAYLAND_DISPLAY, DISPLAY for
     // its XWayland, XDG_SESSION_TYPE=wayland, none of the caller's settings.
     QProcessEnvironment ClientEnvironment() const;
-    bool StartAsUser(x11test::Child& child, const QString& program, const QStringList& args,
-                     const QProcessEnvironment& env, QString* error) const;
-    x11test::ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
+    bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                     QString* error) const;
+    ToolResult Run(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
     QString ScratchDir() const { return scratch_.path(); }
 
 private:
     QTemporaryDir scratch_;
-    harness::UnprivilegedUser user_;
-    x11test::Child weston_{QStringLiteral("weston")};
+    UnprivilegedUser user_;
+    Child weston_{QStringLiteral("weston")};
     QString xDisplay_;
 };
 
-}  // namespace waylandtest
+}  // namespace harness

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace x11test {
+namespace harness {
 
 namespace {
 
 // The monitors xrandr lists that someone set, not the server's own.
-QStringList SetByHand(const XSession& session, QString* error) {
+QStringList SetByHand(const X11Desk& session, QString* error) {
     const ToolResult r = session.Run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
     if (!r.ok()) {
         *error = QStringLiteral("xrandr --listmonitors: ") + r.describe();
@@ -29,7 +29,7 @@ QStringList SetByHand(const XSession& session, QString* error) {
 
 }  // namespace
 
-bool SetMonitors(const XSession& session, const QList<Monitor>& monitors, QString* error) {
+bool SetMonitors(const X11Desk& session, const QList<Monitor>& monitors, QString* error) {
     error->clear();
     const QStringList old = SetByHand(session, error);
     if (!error->isEmpty()) return false;
@@ -60,7 +60,7 @@ bool SetMonitors(const XSession& session, const QList<Monitor>& monitors, QStrin
     return true;
 }
 
-bool MergeResources(const XSession& session, const QString& lines, QString* error) {
+bool MergeResources(const X11Desk& session, const QString& lines, QString* error) {
     QFile file(QDir(session.ScratchDir()).filePath(QStringLiteral("resources")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(lines.toUtf8() + '\n') < 0) {
         *error = QStringLiteral("resources file: ") + file.errorString();
@@ -73,4 +73,4 @@ bool MergeResources(const XSession& session, const QString& lines, QString* erro
     return r.ok();
 }
 
-}  // namespace x11test
+}  // namespace harness

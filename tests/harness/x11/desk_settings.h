@@ -7,9 +7,9 @@
 #include <QRect>
 #include <QString>
 
-#include "harness/x11/x_session.h"
+#include "harness/x11/x11_desk.h"
 
-namespace x11test {
+namespace harness {
 
 struct Monitor {
     QString name;
@@ -19,10 +19,10 @@ struct Monitor {
 
 // Replaces the monitors set on the display earlier with these (empty: back
 // to the one the server started with).
-bool SetMonitors(const XSession& session, const QList<Monitor>& monitors, QString* error);
+bool SetMonitors(const X11Desk& session, const QList<Monitor>& monitors, QString* error);
 
 // Merges resource lines ("Xft.dpi: 144") into the display's resource
 // database, as a desktop's settings daemon does.
-bool MergeResources(const XSession& session, const QString& lines, QString* error);
+bool MergeResources(const X11Desk& session, const QString& lines, QString* error);
 
-}  // namespace x11test
+}  // namespace harness

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "harness/x11/scaled_field.h"
 
-namespace x11test {
+namespace harness {
 
 namespace L = layout;
 
-bool FieldAtScale(const XSession& session, const WindowInfo& w, int scale, QString* why) {
+bool FieldAtScale(const X11Desk& session, const DeskWindow& w, int scale, QString* why) {
     const QSize wanted(L::kWidth * scale, L::kHeight * scale);
     if (w.inner.size() != wanted) {
         *why = QStringLiteral("the window is %1x%2, not %3x%4 (scale %5)")
@@ -23,7 +23,7 @@ bool FieldAtScale(const XSession& session, const WindowInfo& w, int scale, QStri
     return Centred(w, session.ScreenSize(), why, scale);
 }
 
-bool ManInBlocks(const XSession& session, const Pictures& pictures, const WindowInfo& w, int scale, FieldShot* shot,
+bool ManInBlocks(const X11Desk& session, const Pictures& pictures, const DeskWindow& w, int scale, FieldShot* shot,
                  QString* why) {
     const QPoint manAt(L::kLaneLeft[L::kMiddleLane] * scale, L::kManTop * scale);
     int compared = 0;
@@ -63,7 +63,7 @@ bool StarsInScaledColumns(const FieldShot& shot, const Pictures& pictures, int s
     return false;
 }
 
-bool BinsInBlocks(const XSession& session, const Pictures& pictures, const WindowInfo& w, int scale, QString* why) {
+bool BinsInBlocks(const X11Desk& session, const Pictures& pictures, const DeskWindow& w, int scale, QString* why) {
     FieldShot reveal;
     Bins bins;
     QString error;
@@ -82,4 +82,4 @@ bool BinsInBlocks(const XSession& session, const Pictures& pictures, const Windo
     return false;
 }
 
-}  // namespace x11test
+}  // namespace harness

@@ -4,16 +4,17 @@
 // 312n x 475n, every pixel of a picture an n x n block of one colour.
 #include <QString>
 
-#include "harness/x11/fixture.h"
+#include "harness/centring.h"
+#include "harness/x11/x11_desk.h"
 
-namespace x11test {
+namespace harness {
 
 // Size, fixed size and place of a field drawn at `scale`.
-bool FieldAtScale(const XSession& session, const WindowInfo& w, int scale, QString* why);
+bool FieldAtScale(const X11Desk& session, const DeskWindow& w, int scale, QString* why);
 
 // Waits for the man in the middle lane at the top, each of his pixels a
 // scale x scale block; *shot gets the last shot taken.
-bool ManInBlocks(const XSession& session, const Pictures& pictures, const WindowInfo& w, int scale, FieldShot* shot,
+bool ManInBlocks(const X11Desk& session, const Pictures& pictures, const DeskWindow& w, int scale, FieldShot* shot,
                  QString* why);
 
 // Every light pixel outside the man and the label lies in a star column,
@@ -21,6 +22,6 @@ bool ManInBlocks(const XSession& session, const Pictures& pictures, const Window
 bool StarsInScaledColumns(const FieldShot& shot, const Pictures& pictures, int scale, QString* why);
 
 // Waits for the three bins, drawn in scale x scale blocks.
-bool BinsInBlocks(const XSession& session, const Pictures& pictures, const WindowInfo& w, int scale, QString* why);
+bool BinsInBlocks(const X11Desk& session, const Pictures& pictures, const DeskWindow& w, int scale, QString* why);
 
-}  // namespace x11test
+}  // namespace harness

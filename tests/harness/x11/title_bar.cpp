@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace x11test {
+namespace harness {
 
 namespace {
 
@@ -68,7 +68,7 @@ QString TitleBar::describe() const {
            (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')'));
 }
 
-TitleBar ReadTitleBar(const QImage& screen, const WindowInfo& window) {
+TitleBar ReadTitleBar(const QImage& screen, const DeskWindow& window) {
     TitleBar bar;
     bar.innerRight = window.inner.right();
     const QRect outer = window.outer();
@@ -96,4 +96,4 @@ TitleBar ReadTitleBar(const QImage& screen, const WindowInfo& window) {
     return bar;
 }
 
-}  // namespace x11test
+}  // namespace harness

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "harness/x11/x_session.h"
+#include "harness/x11/x11_desk.h"
 
-namespace x11test {
+namespace harness {
 
 // Columns of the title bar, in screen x, that hold something drawn over
 // its background, with gaps narrower than a few pixels bridged: a word of
@@ -38,6 +38,6 @@ struct TitleBar {
     QString describe() const;
 };
 
-TitleBar ReadTitleBar(const QImage& screen, const WindowInfo& window);
+TitleBar ReadTitleBar(const QImage& screen, const DeskWindow& window);
 
-}  // namespace x11test
+}  // namespace harness

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace x11test {
+namespace harness {
 
 namespace {
 
@@ -120,4 +120,4 @@ QImage ReadXwd(const QByteArray& bytes, QString* error) {
     return image;
 }
 
-}  // namespace x11test
+}  // namespace harness

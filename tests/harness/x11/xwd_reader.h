@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QString>
 
-namespace x11test {
+namespace harness {
 
 // A true-colour dump (ZPixmap, 16, 24 or 32 bits a pixel) as an RGB32
 // image; a null image and *error set when the bytes are not such a dump.
 QImage ReadXwd(const QByteArray& bytes, QString* error);
 
-}  // namespace x11test
+}  // namespace harness

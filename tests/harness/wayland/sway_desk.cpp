@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/wayland/sway_session.h"
+#include "harness/wayland/sway_desk.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +13,10 @@
 
 #include <unistd.h>
 
-#include "harness/x11/game.h"
+#include "harness/builds.h"
 #include "support/platform_plugins.h"
 
-namespace waylandtest {
-
-using x11test::OnPath;
-using x11test::RunTool;
-using x11test::WaitFor;
+namespace harness {
 
 namespace {
 
@@ -74,27 +70,140 @@ QString View::describe() const {
         .arg(floating ? QStringLiteral(" floating") : QString(), focused ? QStringLiteral(" focused") : QString());
 }
 
-SwaySession::SwaySession() = default;
+SwayDesk::SwayDesk(SwayOptions options)
+    : Desk(DeskChoice{.name = QStringLiteral("wayland.sway"), .screen = options.mode, .scale = options.scale}),
+      options_(options) {}
 
-SwaySession::~SwaySession() {
-    keyboard_.Stop();
-    sway_.Stop();
+SwayDesk::SwayDesk(DeskChoice choice, bool gameOnXWayland)
+    : Desk(std::move(choice)), options_{choice_.screen, choice_.scale, gameOnXWayland},
+      gameOnXWayland_(gameOnXWayland) {}
+
+SwayDesk::~SwayDesk() {
+    game_.Stop();
+    launcher_.Stop();
 }
 
-QStringList SwaySession::MissingTools() {
+QString SwayDesk::Owner() const {
+    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
+}
+
+bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
+    const QStringList platform{gameOnXWayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb")
+                                               : QStringLiteral("QT_QPA_PLATFORM=wayland")};
+    QString program = Program(error);  // the desk's own copy of the built game
+    if (program.isEmpty()) return false;
+    if (copy) {
+        // Copied where the desk's user may run it, pictures and all.
+        static int copies = 0;
+        program = CopyOf(copy->program, copy->pictureDir, QStringLiteral("copy-%1").arg(++copies), error);
+        if (program.isEmpty()) return false;
+    }
+    return StartProgram(program, platform + extraEnv, error);
+}
+
+bool SwayDesk::StartProgram(const QString& program, const QStringList& extraEnv, QString* error) {
+    StopGame();
+    gameProgram_ = program;
+    QProcessEnvironment env = ClientEnvironment();
+    for (const QString& pair : extraEnv) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return StartAsUser(game_, program, {}, env, error);
+}
+
+QList<View> SwayDesk::GameViews() const {
+    QList<View> mine;
+    if (GamePid() <= 0) return mine;
+    for (const View& v : Views())
+        if (v.pid == GamePid() && v.visible) mine << v;
+    return mine;
+}
+
+GameWindows SwayDesk::Look() const {
+    GameWindows w;
+    for (const View& v : GameViews()) {
+        if (v.inner.size() != kFieldSize)
+            w.boxes << InScreenPixels(v);
+        else if (!w.field)
+            w.field = InScreenPixels(v);
+        else
+            ++w.others;
+    }
+    return w;
+}
+
+std::optional<View> SwayDesk::WaitForFirstWindow(int timeoutMs, QString* error) {
+    std::optional<View> first;
+    // A window is listed before its first frame has settled its size; it
+    // counts once two looks in a row agree.
+    std::optional<View> before;
+    WaitFor(
+        [&] {
+            const QList<View> now = GameViews();
+            if (now.size() == 1 && before && before->conId == now.first().conId && before->inner == now.first().inner &&
+                !now.first().inner.isEmpty())
+                first = now.first();
+            before = now.size() == 1 ? std::optional<View>(now.first()) : std::nullopt;
+            return first.has_value() || !game_.Running();
+        },
+        timeoutMs, 50);
+    if (!first && error)
+        *error = game_.Running() ? QStringLiteral("no window of the game showed within %1 ms").arg(timeoutMs)
+                                 : QStringLiteral("the game ended (exit %1) before a window showed").arg(ExitCode());
+    return first;
+}
+
+QString SwayDesk::WindowsLeftBehind() const {
+    QStringList left;
+    if (GamePid() > 0)
+        for (const View& v : Views())
+            if (v.pid == GamePid() || v.title.startsWith(QStringLiteral("Tumblewick"))) left << v.describe();
+    return left.join(QStringLiteral(", "));
+}
+
+bool SwayDesk::HasKeyboard(const DeskWindow& window) const {
+    for (const View& v : Views())
+        if (quint64(v.conId) == window.id) return v.focused;
+    return false;
+}
+
+bool SwayDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
+                          QString* error) const {
+    DeskWindow now = field;
+    QList<DeskWindow> others;
+    for (const View& v : Views()) {
+        if (quint64(v.conId) == field.id) now = InScreenPixels(v);
+        for (const DeskWindow& b : boxes)
+            if (quint64(v.conId) == b.id) others << InScreenPixels(v);
+    }
+    const QImage screen = Screenshot(error);
+    if (screen.isNull()) return false;
+    shot->window = now;
+    shot->field = FieldOf(screen, now);
+    shot->covered = CoveredBy(now, others);
+    return true;
+}
+
+bool SwayDesk::Click(QPoint, QString* error) {
+    *error = QStringLiteral("this desk has no pointer to click with");
+    return false;
+}
+
+QStringList SwayDesk::MissingTools() const {
     QStringList missing;
-    for (const char* tool : {"sway", "swaymsg", "grim", "wtype", "Xwayland"})
+    for (const char* tool : {"python3", "sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
     if (WaylandPlatformPlugin().isEmpty()) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
     return missing;
 }
 
-QStringList SwaySession::AsUser(const QString& program, const QStringList& args) const {
+QStringList SwayDesk::AsUser(const QString& program, const QStringList& args) const {
     return user_.Command(program, args);
 }
 
-bool SwaySession::PrepareFolders(QString* error) {
+bool SwayDesk::PrepareFolders(QString* error) {
     if (!scratch_.isValid()) {
         *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
         return false;
@@ -102,127 +211,51 @@ bool SwaySession::PrepareFolders(QString* error) {
     return user_.Prepare(scratch_.path(), error);
 }
 
-bool SwaySession::WriteConfig(QString* error) const {
-    QFile config(QDir(scratch_.path()).filePath(QStringLiteral("sway.conf")));
-    if (!config.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("sway.conf: ") + config.errorString();
-        return false;
-    }
-    // A bare desktop: one output, no bar, no wallpaper. Floating windows get
-    // a plain border and no title bar: at scale 2 a title bar of a
-    // fractional logical height makes sway report windows a pixel off.
-    const QString text = QStringLiteral(
-                             "output HEADLESS-1 mode %1x%2 position 0 0 scale %3\n"
-                             "xwayland %4\n"
-                             "default_border pixel 2\n"
-                             "default_floating_border pixel 2\n"
-                             "focus_on_window_activation focus\n")
-                             .arg(options_.mode.width())
-                             .arg(options_.mode.height())
-                             .arg(options_.scale)
-                             .arg(options_.xwayland ? QStringLiteral("enable") : QStringLiteral("disable"));
-    config.write(text.toUtf8());
-    config.setPermissions(kReadable);
-    return true;
-}
-
-bool SwaySession::WaitUntilAnswering(QString* error) {
-    const QDir run(QDir(scratch_.path()).filePath(QStringLiteral("run")));
-    const bool up = WaitFor(
-        [&] {
-            if (!sway_.Running()) return true;
-            const QStringList sockets = run.entryList({QStringLiteral("wayland-*")}, QDir::System);
-            const QStringList ipc = run.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-            for (const QString& s : sockets)
-                if (!s.endsWith(QStringLiteral(".lock"))) waylandDisplay_ = s;
-            if (!ipc.isEmpty()) swaySock_ = run.filePath(ipc.first());
-            return !waylandDisplay_.isEmpty() && !swaySock_.isEmpty() &&
-                   Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_outputs")}).ok();
-        },
-        20000, 50);
-    if (!up || !sway_.Running()) {
-        *error = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(sway_.Stderr().right(1500));
-        return false;
-    }
-    return true;
-}
-
-bool SwaySession::Start(const SwayOptions& options, QString* error) {
-    options_ = options;
-    if (!PrepareFolders(error) || !WriteConfig(error)) return false;
-    // Servers starting side by side can race for an X display number, and
-    // the loser may go without its XWayland; a second start picks another.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (StartOnce(attempt, error)) return true;
-        keyboard_.Stop();
-        sway_.Stop();
-        waylandDisplay_.clear();
-        swaySock_.clear();
-        xDisplay_.clear();
-    }
-    return false;
-}
-
-bool SwaySession::StartOnce(int attempt, QString* error) {
+bool SwayDesk::Start(QString* error) {
+    if (!PrepareFolders(error)) return false;
+    // sway, its keyboard and its XWayland are started by the one launcher
+    // the benchmark starts its sway with too; it says what it started in
+    // desk.env once all of them answer, and keeps them up until it is ended.
     const QDir dir(scratch_.path());
-    // Nothing of an earlier attempt's sockets may be taken for this one's.
-    QDir run(dir.filePath(QStringLiteral("run")));
-    for (const QString& name : run.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        run.remove(name);
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"),
-               QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    const QStringList command =
-        AsUser(QStringLiteral("sway"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("sway.conf"))});
-    if (!sway_.Start(command.first(), command.mid(1), env, error,
-                     dir.filePath(QStringLiteral("sway-%1.log").arg(attempt))))
+    QStringList args{QStringLiteral(TUMBLEWICK_SWAY_LAUNCHER),
+                     QStringLiteral("--dir"),
+                     scratch_.path(),
+                     QStringLiteral("--mode"),
+                     QStringLiteral("%1x%2").arg(options_.mode.width()).arg(options_.mode.height()),
+                     QStringLiteral("--scale"),
+                     QString::number(options_.scale),
+                     QStringLiteral("--focus-on-activation"),
+                     QStringLiteral("--attempts"),
+                     QStringLiteral("3")};
+    if (options_.xwayland) args << QStringLiteral("--xwayland");
+    if (!launcher_.Start(QStringLiteral("python3"), args, QProcessEnvironment::systemEnvironment(), error,
+                         dir.filePath(QStringLiteral("launcher.log"))))
         return false;
-    if (!WaitUntilAnswering(error)) return false;
-
-    if (!StartAsUser(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")},
-                     ClientEnvironment(), error))
-        return false;
-    // The virtual keyboard is there once the seat lists it.
-    const bool keyboard = WaitFor(
-        [&] {
-            const ToolResult r = Run(QStringLiteral("swaymsg"),
-                                     {QStringLiteral("-t"), QStringLiteral("get_inputs"), QStringLiteral("-r")});
-            return !keyboard_.Running() || (r.ok() && r.out.contains("\"keyboard\""));
-        },
-        10000, 50);
-    if (!keyboard || !keyboard_.Running()) {
-        *error = QStringLiteral("the virtual keyboard did not come: ") + QString::fromLocal8Bit(keyboard_.Stderr());
+    const QString ready = dir.filePath(QStringLiteral("desk.env"));
+    WaitFor([&] { return QFileInfo::exists(ready) || !launcher_.Running(); }, 180000, 10);
+    QFile said(ready);
+    if (!launcher_.Running() || !said.open(QIODevice::ReadOnly)) {
+        QString log;
+        const QStringList logs = dir.entryList({QStringLiteral("sway*.log")}, QDir::Files, QDir::Time);
+        if (!logs.isEmpty()) {
+            QFile last(dir.filePath(logs.first()));
+            if (last.open(QIODevice::ReadOnly)) log = QString::fromLocal8Bit(last.readAll().right(1500));
+        }
+        *error = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(launcher_.Stderr().trimmed()) +
+                 QStringLiteral("; its log: ") + log;
         return false;
     }
-
-    if (options_.xwayland) {
-        // sway hands its XWayland's display to what it starts; ask it.
-        const QString file = dir.filePath(QStringLiteral("home/display-%1").arg(attempt));
-        const ToolResult r =
-            Run(QStringLiteral("swaymsg"), {QStringLiteral("exec"), QStringLiteral("printenv DISPLAY > ") + file});
-        const bool known = r.ok() && WaitFor(
-                                         [&] {
-                                             QFile f(file);
-                                             if (!f.open(QIODevice::ReadOnly)) return false;
-                                             xDisplay_ = QString::fromLocal8Bit(f.readAll()).trimmed();
-                                             return !xDisplay_.isEmpty();
-                                         },
-                                         10000, 50);
-        if (!known) {
-            *error = QStringLiteral("sway's XWayland gave no display: ") + r.describe();
-            return false;
-        }
+    for (const QByteArray& line : said.readAll().split('\n')) {
+        const QString pair = QString::fromLocal8Bit(line);
+        const QString name = pair.section(QLatin1Char('='), 0, 0), value = pair.section(QLatin1Char('='), 1);
+        if (name == QStringLiteral("WAYLAND_DISPLAY")) waylandDisplay_ = value;
+        if (name == QStringLiteral("SWAYSOCK")) swaySock_ = value;
+        if (name == QStringLiteral("DISPLAY")) xDisplay_ = value;
     }
     return true;
 }
 
-QProcessEnvironment SwaySession::ClientEnvironment() const {
+QProcessEnvironment SwayDesk::ClientEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {
         if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
@@ -245,17 +278,16 @@ QProcessEnvironment SwaySession::ClientEnvironment() const {
     return env;
 }
 
-QString SwaySession::CopyGame(const QString& folder, QString* error) const {
-    return CopyGame(folder, x11test::BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+QString SwayDesk::CopyGame(const QString& folder, QString* error) const {
+    return CopyGame(folder, BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
 }
 
-QString SwaySession::CopyOf(const QString& program, const QString& pictureDir, const QString& name,
-                            QString* error) const {
+QString SwayDesk::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
     return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
 }
 
-QString SwaySession::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
-                              QString* error) const {
+QString SwayDesk::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
+                           QString* error) const {
     const QString bin = folder + QStringLiteral("/bin");
     const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
     if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
@@ -265,20 +297,19 @@ QString SwaySession::CopyGame(const QString& folder, const QString& source, cons
     for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
     QFile::setPermissions(bin, kRunnable);
     const QString program = bin + QStringLiteral("/tumblewick");
-    if (!harness::CopyReachable(source, program, true, error)) return {};
+    if (!CopyReachable(source, program, true, error)) return {};
     const QDir pictures(pictureDir);
     for (const QString& name : pictures.entryList(QDir::Files))
-        if (!harness::CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error))
-            return {};
+        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
     return program;
 }
 
-QString SwaySession::Program(QString* error) {
+QString SwayDesk::Program(QString* error) {
     if (program_.isEmpty()) program_ = CopyGame(QDir(scratch_.path()).filePath(QStringLiteral("game")), error);
     return program_;
 }
 
-QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
+QString SwayDesk::ProgramWithoutWaylandPlugin(QString* error) {
     if (!programWithoutWayland_.isEmpty()) return programWithoutWayland_;
     const QDir dir(scratch_.path());
     const QString program = CopyGame(dir.filePath(QStringLiteral("game-without-wayland")), error);
@@ -307,18 +338,18 @@ QString SwaySession::ProgramWithoutWaylandPlugin(QString* error) {
     return program;
 }
 
-bool SwaySession::StartAsUser(Child& child, const QString& program, const QStringList& args,
-                              const QProcessEnvironment& env, QString* error, const QString& logFile) const {
+bool SwayDesk::StartAsUser(Child& child, const QString& program, const QStringList& args,
+                           const QProcessEnvironment& env, QString* error, const QString& logFile) const {
     const QStringList command = AsUser(program, args);
     return child.Start(command.first(), command.mid(1), env, error, logFile);
 }
 
-ToolResult SwaySession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+ToolResult SwayDesk::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
     const QStringList command = AsUser(tool, args);
     return RunTool(command.first(), command.mid(1), ClientEnvironment(), timeoutMs);
 }
 
-QImage SwaySession::Screenshot(QString* error) const {
+QImage SwayDesk::Screenshot(QString* error) const {
     const ToolResult r =
         Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
     QImage image;
@@ -327,7 +358,7 @@ QImage SwaySession::Screenshot(QString* error) const {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QList<View> SwaySession::Views(QString* error) const {
+QList<View> SwayDesk::Views(QString* error) const {
     const ToolResult r =
         Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
     QList<View> views;
@@ -339,7 +370,7 @@ QList<View> SwaySession::Views(QString* error) const {
     return views;
 }
 
-bool SwaySession::Focus(qint64 conId, QString* error) {
+bool SwayDesk::Focus(qint64 conId, QString* error) {
     const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(conId)});
     if (!r.ok()) {
         if (error) *error = QStringLiteral("swaymsg focus: ") + r.describe();
@@ -359,14 +390,14 @@ bool SwaySession::Focus(qint64 conId, QString* error) {
 namespace {
 
 // The keys the game and its boxes answer to, in a fixed order: the first
-// keys of every keyboard wtype makes for an X program (SwaySession::PressKeys).
+// keys of every keyboard wtype makes for an X program (SwayDesk::PressKeys).
 const QStringList kKeysOfEveryKeymap{QStringLiteral("Left"), QStringLiteral("Right"),  QStringLiteral("p"),
                                      QStringLiteral("P"),    QStringLiteral("Return"), QStringLiteral("Escape"),
                                      QStringLiteral("y"),    QStringLiteral("n"),      QStringLiteral("space")};
 
 }  // namespace
 
-QStringList SwaySession::OneKeymap() const {
+QStringList SwayDesk::OneKeymap() const {
     QStringList args;
     if (!xDisplay_.isEmpty()) {
         // Each wtype is a keyboard of its own, whose keymap holds only the
@@ -383,7 +414,7 @@ QStringList SwaySession::OneKeymap() const {
     return args;
 }
 
-bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
+bool SwayDesk::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
     if (!Focus(conId, error)) return false;
     QStringList args = OneKeymap();
     for (int i = 0; i < keys.size(); ++i) {
@@ -395,7 +426,7 @@ bool SwaySession::PressKeys(qint64 conId, const QStringList& keys, QString* erro
     return r.ok();
 }
 
-bool SwaySession::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
+bool SwayDesk::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
     if (!Focus(conId, error)) return false;
     const QStringList args =
         OneKeymap() +
@@ -405,7 +436,7 @@ bool SwaySession::HoldKey(qint64 conId, const QString& key, int ms, QString* err
     return r.ok();
 }
 
-QByteArray SwaySession::LessOwnKeyboardLines(const QByteArray& said) {
+QByteArray SwayDesk::LessOwnKeyboardLines(const QByteArray& said) {
     // The only keyboards of this desktop are the harness's wtypes (the
     // headless backend brings no devices), and each leaves once its keys
     // are typed. When a keyboard types after the one that typed last has
@@ -424,14 +455,14 @@ QByteArray SwaySession::LessOwnKeyboardLines(const QByteArray& said) {
     return lines.join('\n');
 }
 
-bool SwaySession::Close(qint64 conId, QString* error) {
+bool SwayDesk::Close(qint64 conId, QString* error) {
     const ToolResult r = Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] kill").arg(conId)});
     if (!r.ok() && error) *error = QStringLiteral("swaymsg kill: ") + r.describe();
     return r.ok();
 }
 
-WindowInfo SwaySession::InScreenPixels(const View& view) const {
-    WindowInfo w;
+DeskWindow SwayDesk::InScreenPixels(const View& view) const {
+    DeskWindow w;
     w.id = quint64(view.conId);
     w.title = view.title;
     const int s = options_.scale;
@@ -443,4 +474,4 @@ WindowInfo SwaySession::InScreenPixels(const View& view) const {
     return w;
 }
 
-}  // namespace waylandtest
+}  // namespace harness

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/window_managers.h"
+#include "harness/x11/window_managers.h"
 
 #include <QDir>
 #include <QFile>

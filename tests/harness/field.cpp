@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "harness/x11/field_reading.h"
+#include "harness/field.h"
 
 #include <QDir>
 #include <QSet>
 
 #include <algorithm>
 
-namespace x11test {
+#include "harness/tools.h"
+
+namespace harness {
 
 namespace layout {
 int LaneAt(int left) {
@@ -54,13 +56,13 @@ bool Pictures::Load(const QString& dir, QString* error) {
            LoadPicture(dir + QStringLiteral("/dancing2.bmp"), &dancing2, error);
 }
 
-QImage FieldOf(const QImage& screen, const WindowInfo& field) {
+QImage FieldOf(const QImage& screen, const DeskWindow& field) {
     return screen.copy(field.inner).convertToFormat(QImage::Format_RGB32);
 }
 
-QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others, const QMargins& shadow) {
+QList<QRect> CoveredBy(const DeskWindow& field, const QList<DeskWindow>& others, const QMargins& shadow) {
     QList<QRect> covered;
-    for (const WindowInfo& w : others) {
+    for (const DeskWindow& w : others) {
         const QRect over = w.outer().marginsAdded(shadow).adjusted(-1, -1, 1, 1).intersected(field.inner);
         if (!over.isEmpty()) covered << over.translated(-field.inner.topLeft());
     }
@@ -320,4 +322,113 @@ QString SaveForLater(const QImage& image, const QString& name) {
     return path;
 }
 
-}  // namespace x11test
+QString DeskWindow::describe() const {
+    return QStringLiteral("window 0x%1 \"%2\" %3x%4+%5+%6%7%8")
+        .arg(id, 0, 16)
+        .arg(title)
+        .arg(inner.width())
+        .arg(inner.height())
+        .arg(inner.x())
+        .arg(inner.y())
+        .arg(viewable ? QString() : QStringLiteral(" (not viewable)"))
+        .arg(isBox() ? QStringLiteral(" (a box)") : QString());
+}
+
+bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
+                   const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                   QString* error) {
+    QString why;
+    const bool held = WaitFor(
+        [&] {
+            FieldShot shot;
+            if (!shoot(&shot, &why)) return false;
+            *last = shot;
+            return condition(shot);
+        },
+        timeoutMs, 5);
+    if (!held && error)
+        *error = why.isEmpty() ? QStringLiteral("the screen did not show it within %1 ms").arg(timeoutMs) : why;
+    return held;
+}
+
+bool WaitForManExactAtStart(const std::function<bool(FieldShot*, QString*)>& shoot, const Pictures& pictures, int scale,
+                            int timeoutMs, FieldShot* last, QString* error) {
+    const QPoint at(layout::kLaneLeft[layout::kMiddleLane] * scale, layout::kManTop * scale);
+    const int whole = pictures.man.width() * pictures.man.height();
+    int mismatches = -1, compared = 0;
+    const bool shown = WaitForShotBy(
+        shoot,
+        [&](const FieldShot& shot) {
+            mismatches = Mismatches(shot.field, pictures.man, at, {}, scale, &compared);
+            return mismatches == 0 && compared == whole;
+        },
+        timeoutMs, last, error);
+    if (!shown && error)
+        *error += QStringLiteral(": the man's picture, %1 x %1 a pixel, differs in %2 of %3 pixels at (%4,%5)")
+                      .arg(scale)
+                      .arg(mismatches)
+                      .arg(compared)
+                      .arg(at.x())
+                      .arg(at.y());
+    return shown;
+}
+
+bool LooksLikeABox(const QImage& face, QString* why) {
+    int light = 0, dark = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const int grey = qGray(face.pixel(x, y));
+            light += grey >= 200;
+            dark += grey < 100;
+        }
+    const int all = face.width() * face.height();
+    if (all > 0 && light * 2 >= all && dark >= 30) return true;
+    if (why) *why = QStringLiteral("the box shows %1 light and %2 dark pixels of %3").arg(light).arg(dark).arg(all);
+    return false;
+}
+
+bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>& press,
+                    const std::function<bool()>& gone, const QString& key, const QString& boxDescription,
+                    QString* error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString why;
+        if (!press(key, &why)) {
+            if (gone()) return true;
+            if (error) *error = why;
+            continue;
+        }
+        if (WaitFor(gone, 6000)) return true;
+    }
+    if (error && error->isEmpty()) *error = QStringLiteral("the box stayed up after %1: ").arg(key) + boxDescription;
+    return false;
+}
+
+QString PauseCoverFaults(const FieldShot& s, const QRect& manBox) {
+    QStringList faults;
+    const QImage& f = s.field;
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x) {
+            if (Inside(s.covered, x, y) || manBox.contains(x, y)) continue;
+            const bool edge = x == 0 || y == 0 || x == f.width() - 1 || y == f.height() - 1;
+            const QRgb c = f.pixel(x, y) | 0xff000000u;
+            const QRgb want = edge ? layout::kLightPink : qRgb(0, 0, 0);
+            if (c != want && faults.size() < 5)
+                faults
+                    << QStringLiteral("(%1,%2,%3) at (%4,%5)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(x).arg(y);
+        }
+    return faults.join(QStringLiteral(", "));
+}
+
+bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why) {
+    const auto man = FindMan(shot.field, pictures, shot.covered);
+    const QPoint want(layout::kLaneLeft[layout::kMiddleLane], layout::kManTop);
+    if (man && man->picture == picture && man->box.topLeft() == want) return true;
+    if (why) {
+        *why = man ? QStringLiteral("the man shows %1 at (%2,%3)").arg(man->picture).arg(man->box.x()).arg(man->box.y())
+                   : QStringLiteral("no picture of the man shows on the field");
+        *why += QStringLiteral("; expected %1 at (%2,%3)").arg(picture).arg(want.x()).arg(want.y());
+    }
+    return false;
+}
+
+}  // namespace harness

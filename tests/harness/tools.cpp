@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "harness/x11/processes.h"
+#include "harness/tools.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <csignal>
 
-namespace x11test {
+namespace harness {
 
 namespace {
 
@@ -29,6 +30,16 @@ QString ToolResult::describe() const {
 }
 
 bool OnPath(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (condition()) return true;
+        if (clock.elapsed() >= timeoutMs) return false;
+        QTest::qWait(pollMs);
+    }
+}
 
 ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs,
                    const QString& workingDir) {
@@ -59,6 +70,7 @@ ToolResult RunTool(const QString& program, const QStringList& args, const QProce
 
 bool Child::Start(const QString& program, const QStringList& args, const QProcessEnvironment& env, QString* error,
                   const QString& logFile) {
+    stderr_.clear();  // a child started again says only what it says this time
     process_.setProcessEnvironment(env);
     process_.setChildProcessModifier(DieWithHarness);
     process_.setStandardOutputFile(QProcess::nullDevice());
@@ -107,4 +119,4 @@ void Child::Stop(int graceMs) {
     pid_ = 0;
 }
 
-}  // namespace x11test
+}  // namespace harness

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "harness/x11/x_session.h"
+#include "harness/x11/x11_desk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,9 +12,10 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "harness/builds.h"
 #include "harness/x11/xwd_reader.h"
 
-namespace x11test {
+namespace harness {
 
 namespace {
 
@@ -85,47 +86,105 @@ int XwininfoNumber(const QString& text, const QString& label, bool* ok) {
 
 }  // namespace
 
-QString WindowInfo::describe() const {
-    return QStringLiteral("window 0x%1 \"%2\" %3x%4+%5+%6%7%8")
-        .arg(id, 0, 16)
-        .arg(title)
-        .arg(inner.width())
-        .arg(inner.height())
-        .arg(inner.x())
-        .arg(inner.y())
-        .arg(viewable ? QString() : QStringLiteral(" (not viewable)"))
-        .arg(isBox() ? QStringLiteral(" (a box)") : QString());
-}
+X11Desk::X11Desk(QSize screen, QString windowManager, int depth)
+    : Desk(DeskChoice{.name = QStringLiteral("x11.") + windowManager, .screen = screen}),
+      windowManager_(std::move(windowManager)), depth_(depth) {}
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (condition()) return true;
-        if (clock.elapsed() >= timeoutMs) return false;
-        QTest::qWait(pollMs);
-    }
-}
+X11Desk::X11Desk(DeskChoice choice)
+    : Desk(std::move(choice)), windowManager_(choice_.name.section(QLatin1Char('.'), 1, 1)) {}
 
-XSession::XSession(Desk desk) : desk_(std::move(desk)) {}
-XSession::~XSession() {
+X11Desk::~X11Desk() {
+    game_.Stop();
     wm_.Stop();
     for (const auto& companion : companions_) companion->Stop();
     bus_.Stop();
     xvfb_.Stop();
 }
 
-QStringList XSession::MissingTools(const QStringList& alsoNeeded) {
+QStringList X11Desk::MissingTools() const {
     QStringList missing;
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
     // dbus-send: whether a window manager's companion serves on the bus.
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "dbus-daemon", "dbus-send"})
-        if (!OnPath(QString::fromLatin1(tool))) missing << QString::fromLatin1(tool);
-    for (const QString& tool : alsoNeeded)
+    QStringList tools{QStringLiteral("Xvfb"),     QStringLiteral("openbox"),  QStringLiteral("xdotool"),
+                      QStringLiteral("xprop"),    QStringLiteral("xwininfo"), QStringLiteral("dbus-daemon"),
+                      QStringLiteral("dbus-send")};
+    if (row && !tools.contains(row->program)) tools << row->program;
+    for (const QString& tool : tools)
         if (!OnPath(tool)) missing << tool;
+    if (row) missing += MissingCompanions(*row);
     return missing;
 }
 
-bool XSession::Start(QString* error) {
+bool X11Desk::PlacesWindowsLate() const {
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
+    return row && row->placesWindowsLate;
+}
+
+QString X11Desk::Owner() const {
+    return ::geteuid() == 0 ? QStringLiteral("root") : QStringLiteral("the user running the tests");
+}
+
+bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
+    StopGame();
+    program_ = copy ? copy->program : BuiltProgram();
+    if (!QFileInfo(program_).isExecutable()) {
+        *error = QStringLiteral("no program at ") + program_;
+        return false;
+    }
+    QProcessEnvironment env = ClientEnvironment();
+    for (const QString& pair : extraEnv) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return game_.Start(program_, {}, env, error);
+}
+
+GameWindows X11Desk::Look() const {
+    GameWindows w;
+    if (GamePid() <= 0) return w;
+    for (quint64 id : VisibleWindowsOf(GamePid())) {
+        std::optional<DeskWindow> info = Describe(id);
+        if (!info || !info->viewable) continue;
+        if (info->isBox())
+            w.boxes << *info;
+        else if (!w.field)
+            w.field = *info;
+        else
+            ++w.others;
+    }
+    return w;
+}
+
+QString X11Desk::WindowsLeftBehind() const {
+    QStringList left;
+    for (quint64 id : WindowsNamed(QStringLiteral("Tumblewick"))) left << QStringLiteral("0x%1").arg(id, 0, 16);
+    return left.join(QStringLiteral(", "));
+}
+
+bool X11Desk::Close(const DeskWindow& window, QString* error) {
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
+    if (row && row->closeButton) return ClickAt(row->closeButton(window.inner, window.frame), error);
+    return PressKeys(window.id, {QStringLiteral("alt+F4")}, error);
+}
+
+bool X11Desk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
+                         QString* error) const {
+    QImage before;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QImage screen = Screenshot(error);
+        if (screen.isNull()) return false;
+        QImage now = FieldOf(screen, field);
+        if (now == before) break;
+        before = std::move(now);
+    }
+    shot->field = before;
+    shot->window = field;
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
+    shot->covered = CoveredBy(field, boxes, row ? row->shadow : QMargins());
+    return true;
+}
+
+bool X11Desk::Start(QString* error) {
     if (!scratch_.isValid()) {
         *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
         return false;
@@ -137,11 +196,11 @@ bool XSession::Start(QString* error) {
     return StartServer(error) && StartBus(error) && StartWindowManager(error);
 }
 
-QString XSession::BusAddress() const {
+QString X11Desk::BusAddress() const {
     return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
 }
 
-bool XSession::StartBus(QString* error) {
+bool X11Desk::StartBus(QString* error) {
     // The desk's own session bus, ended with it. Without one, Qt has libdbus
     // autolaunch a dbus-launch and dbus-daemon pair for the display that
     // outlives the game and the test.
@@ -158,7 +217,7 @@ bool XSession::StartBus(QString* error) {
     return true;
 }
 
-bool XSession::StartServer(QString* error) {
+bool X11Desk::StartServer(QString* error) {
     // Xvfb picks a free display number itself and writes it to this pipe,
     // so test programs running side by side never collide.
     int fds[2];
@@ -173,7 +232,7 @@ bool XSession::StartServer(QString* error) {
         QString::number(fds[1]),
         QStringLiteral("-screen"),
         QStringLiteral("0"),
-        QStringLiteral("%1x%2x%3").arg(desk_.screen.width()).arg(desk_.screen.height()).arg(desk_.depth),
+        QStringLiteral("%1x%2x%3").arg(choice_.screen.width()).arg(choice_.screen.height()).arg(depth_),
         QStringLiteral("-dpi"),
         QStringLiteral("96"),
         QStringLiteral("-fbdir"),
@@ -215,10 +274,10 @@ bool XSession::StartServer(QString* error) {
     return true;
 }
 
-bool XSession::StartWindowManager(QString* error) {
-    const harness::WindowManagerRow* row = harness::FindWindowManager(desk_.windowManager);
+bool X11Desk::StartWindowManager(QString* error) {
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
     if (!row) {
-        *error = QStringLiteral("no way known to start the window manager ") + desk_.windowManager;
+        *error = QStringLiteral("no way known to start the window manager ") + windowManager_;
         return false;
     }
     const QDir dir(scratch_.path());
@@ -241,8 +300,7 @@ bool XSession::StartWindowManager(QString* error) {
         command = wmUser_.Command(row->program, args);
     }
     if (!StartCompanions(*row, env, error)) return false;
-    if (!wm_.Start(command.first(), command.mid(1), env, error,
-                   dir.filePath(desk_.windowManager + QStringLiteral(".log"))))
+    if (!wm_.Start(command.first(), command.mid(1), env, error, dir.filePath(windowManager_ + QStringLiteral(".log"))))
         return false;
     // The window manager is ready once it has claimed the screen: the root
     // window then holds the row's property.
@@ -258,8 +316,8 @@ bool XSession::StartWindowManager(QString* error) {
         },
         20000, 50);
     if (!up || !wm_.Running()) {
-        *error = desk_.windowManager + QStringLiteral(" did not take the screen; its stderr: ") +
-                 Text(wm_.Stderr().right(600));
+        *error =
+            windowManager_ + QStringLiteral(" did not take the screen; its stderr: ") + Text(wm_.Stderr().right(600));
         return false;
     }
     // Some start managing windows a while after they claim the screen.
@@ -267,7 +325,7 @@ bool XSession::StartWindowManager(QString* error) {
     return true;
 }
 
-bool XSession::OwnsBusName(const QString& name) const {
+bool X11Desk::OwnsBusName(const QString& name) const {
     const ToolResult r = Run(QStringLiteral("dbus-send"),
                              {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                               QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -276,9 +334,9 @@ bool XSession::OwnsBusName(const QString& name) const {
     return r.ok() && r.out.contains("boolean true");
 }
 
-bool XSession::StartCompanions(const harness::WindowManagerRow& row, const QProcessEnvironment& env, QString* error) {
-    for (const harness::BusCompanion& companion : row.companions) {
-        const QString path = harness::CompanionPath(companion);
+bool X11Desk::StartCompanions(const WindowManagerRow& row, const QProcessEnvironment& env, QString* error) {
+    for (const BusCompanion& companion : row.companions) {
+        const QString path = CompanionPath(companion);
         if (path.isEmpty()) continue;                  // the bus starts one itself, or MissingTools said so
         if (OwnsBusName(companion.busName)) continue;  // still there from before a restart
         // As the window manager's own user, where that is another one.
@@ -299,16 +357,16 @@ bool XSession::StartCompanions(const harness::WindowManagerRow& row, const QProc
     return true;
 }
 
-bool XSession::RestartWindowManager(QString* error) {
+bool X11Desk::RestartWindowManager(QString* error) {
     wm_.Stop();
     // The dead one's check window is still named on the root window.
-    const harness::WindowManagerRow* row = harness::FindWindowManager(desk_.windowManager);
+    const WindowManagerRow* row = FindWindowManager(windowManager_);
     Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
                                   row ? row->readyProperty : QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     return StartWindowManager(error);
 }
 
-QProcessEnvironment XSession::ClientEnvironment() const {
+QProcessEnvironment X11Desk::ClientEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {
         if (key.startsWith(QStringLiteral("QT_")) || key == QStringLiteral("WAYLAND_DISPLAY") ||
@@ -326,11 +384,11 @@ QProcessEnvironment XSession::ClientEnvironment() const {
     return env;
 }
 
-ToolResult XSession::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+ToolResult X11Desk::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
     return RunTool(tool, args, ClientEnvironment(), timeoutMs);
 }
 
-QImage XSession::Screenshot(QString* error) const {
+QImage X11Desk::Screenshot(QString* error) const {
     QFile file(QDir(scratch_.path()).filePath(QStringLiteral("screen/Xvfb_screen0")));
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("the frame buffer: ") + file.errorString();
@@ -342,7 +400,7 @@ QImage XSession::Screenshot(QString* error) const {
     return image;
 }
 
-QList<quint64> XSession::VisibleWindowsOf(qint64 pid) const {
+QList<quint64> X11Desk::VisibleWindowsOf(qint64 pid) const {
     const ToolResult r =
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)},
@@ -350,20 +408,20 @@ QList<quint64> XSession::VisibleWindowsOf(qint64 pid) const {
     return Ids(r.out);
 }
 
-QList<quint64> XSession::WindowsNamed(const QString& regex) const {
+QList<quint64> X11Desk::WindowsNamed(const QString& regex) const {
     const ToolResult r =
         Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}, 5000);
     return Ids(r.out);
 }
 
-std::optional<WindowInfo> XSession::Describe(quint64 id) const {
+std::optional<DeskWindow> X11Desk::Describe(quint64 id) const {
     const QString hex = QStringLiteral("0x%1").arg(id, 0, 16);
     const ToolResult geo = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex}, 5000);
     if (!geo.ok()) return std::nullopt;  // gone meanwhile
     const ToolResult props = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex}, 5000);
     if (!props.ok()) return std::nullopt;
 
-    WindowInfo w;
+    DeskWindow w;
     w.id = id;
     const QString g = Text(geo.out);
     bool ok = true;
@@ -411,19 +469,19 @@ std::optional<WindowInfo> XSession::Describe(quint64 id) const {
     return w;
 }
 
-quint64 XSession::ActiveWindow() const {
+quint64 X11Desk::ActiveWindow() const {
     const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, 5000);
     const QList<quint64> ids = Ids(r.out);
     return ids.isEmpty() ? 0 : ids.first();
 }
 
-quint64 XSession::FocusWindow() const {
+quint64 X11Desk::FocusWindow() const {
     const ToolResult r = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, 5000);
     const QList<quint64> ids = Ids(r.out);
     return ids.isEmpty() ? 0 : ids.first();
 }
 
-bool XSession::Activate(quint64 window, QString* error) {
+bool X11Desk::Activate(quint64 window, QString* error) {
     const ToolResult r =
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
@@ -431,7 +489,7 @@ bool XSession::Activate(quint64 window, QString* error) {
     return r.ok();
 }
 
-bool XSession::PressKeys(quint64 window, const QStringList& keys, QString* error) {
+bool X11Desk::PressKeys(quint64 window, const QStringList& keys, QString* error) {
     if (ActiveWindow() != window && !Activate(window, error)) return false;
     QStringList args{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
     args += keys;
@@ -440,7 +498,7 @@ bool XSession::PressKeys(quint64 window, const QStringList& keys, QString* error
     return r.ok();
 }
 
-bool XSession::HoldKey(quint64 window, const QString& key, int ms, QString* error) {
+bool X11Desk::HoldKey(quint64 window, const QString& key, int ms, QString* error) {
     if (ActiveWindow() != window && !Activate(window, error)) return false;
     const ToolResult r = Run(QStringLiteral("xdotool"),
                              {QStringLiteral("keydown"), key, QStringLiteral("sleep"),
@@ -450,7 +508,7 @@ bool XSession::HoldKey(quint64 window, const QString& key, int ms, QString* erro
     return r.ok();
 }
 
-bool XSession::ClickAt(QPoint at, QString* error) {
+bool X11Desk::ClickAt(QPoint at, QString* error) {
     const ToolResult r = Run(QStringLiteral("xdotool"),
                              // --sync waits for the pointer to move, so it starts off from elsewhere.
                              {QStringLiteral("mousemove"), QString::number(at.x() == 0 ? 1 : 0), QStringLiteral("0"),
@@ -461,13 +519,17 @@ bool XSession::ClickAt(QPoint at, QString* error) {
     return r.ok();
 }
 
-XSession* XSessionPool::Get(const QString& windowManager, QString* error) {
-    if (auto found = sessions_.find(windowManager); found != sessions_.end()) return found->second.get();
-    auto started = std::make_unique<XSession>(Desk{screen_, windowManager});
-    if (!started->Start(error)) return nullptr;
-    XSession* session = started.get();
-    sessions_[windowManager] = std::move(started);
-    return session;
+void X11DeskPool::StopGames() {
+    for (const auto& [name, desk] : desks_) desk->StopGame();
 }
 
-}  // namespace x11test
+X11Desk* X11DeskPool::Get(const QString& windowManager, QString* error) {
+    if (auto found = desks_.find(windowManager); found != desks_.end()) return found->second.get();
+    auto started = std::make_unique<X11Desk>(screen_, windowManager);
+    if (!started->Start(error)) return nullptr;
+    X11Desk* desk = started.get();
+    desks_[windowManager] = std::move(started);
+    return desk;
+}
+
+}  // namespace harness

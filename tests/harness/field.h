@@ -5,15 +5,48 @@
 // what else is lit. All coordinates are in pixels of the field's inner area.
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
-#include "harness/x11/x_session.h"
+namespace harness {
 
-namespace x11test {
+// One of the game's windows as the desk describes it, in screenshot pixels
+// (so the field readers read it the same on every desk); id is the desk's
+// own handle for it. The window properties only an X desk has are left
+// empty on a Wayland one.
+struct DeskWindow {
+    quint64 id = 0;
+    QString title;   // _NET_WM_NAME, else WM_NAME; a Wayland window's title
+    QString wmName;  // WM_NAME alone
+    QRect inner;     // the client area, in screen coordinates
+    QMargins frame;  // _NET_FRAME_EXTENTS: the window manager's frame
+    bool viewable = false;
+    QStringList types;                      // _NET_WM_WINDOW_TYPE
+    bool transient = false;                 // WM_TRANSIENT_FOR is set
+    std::optional<QSize> minSize, maxSize;  // WM_NORMAL_HINTS
+    QStringList allowedActions;             // _NET_WM_ACTION_* without the prefix
+    QStringList states;                     // _NET_WM_STATE_* without the prefix
+    QList<quint32> motifHints;              // _MOTIF_WM_HINTS, five words, or empty
+    QString xprop;                          // the raw answer, for messages
+
+    QRect outer() const { return inner.marginsAdded(frame); }
+    // A message box: a dialog, or a window that stands for another one.
+    bool isBox() const { return transient || types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")); }
+    QString describe() const;
+};
+
+// The field as the screen shows it now, and what covers it.
+struct FieldShot {
+    QImage field;
+    DeskWindow window;
+    QList<QRect> covered;  // field coordinates hidden by the boxes
+};
 
 namespace layout {
 inline constexpr int kWidth = 312, kHeight = 475;
@@ -41,10 +74,10 @@ struct Pictures {
 };
 
 // The part of a screenshot inside the window's client area.
-QImage FieldOf(const QImage& screen, const WindowInfo& field);
+QImage FieldOf(const QImage& screen, const DeskWindow& field);
 // The parts of the field that other windows (frames included, and as far
 // as `shadow` past them where the window manager draws shadows) cover.
-QList<QRect> CoveredBy(const WindowInfo& field, const QList<WindowInfo>& others, const QMargins& shadow = {});
+QList<QRect> CoveredBy(const DeskWindow& field, const QList<DeskWindow>& others, const QMargins& shadow = {});
 
 bool Inside(const QList<QRect>& rects, int x, int y);
 
@@ -104,4 +137,33 @@ Stray StrayPixels(const QImage& field, const QList<QRect>& allowed);
 // Saves an image next to the test's output for a person to look at later.
 QString SaveForLater(const QImage& image, const QString& name);
 
-}  // namespace x11test
+// ---- looking until the screen shows it ----
+// Waits until a fresh shot of the field, taken by `shoot`, satisfies
+// `condition`; each kind of desk shoots its own way.
+bool WaitForShotBy(const std::function<bool(FieldShot*, QString*)>& shoot,
+                   const std::function<bool(const FieldShot&)>& condition, int timeoutMs, FieldShot* last,
+                   QString* error);
+// Waits until the shots show the man where a round starts, man.bmp exact
+// with `scale` screen pixels a picture pixel; *last gets the last shot.
+bool WaitForManExactAtStart(const std::function<bool(FieldShot*, QString*)>& shoot, const Pictures& pictures, int scale,
+                            int timeoutMs, FieldShot* last, QString* error);
+
+// Whether a box's face looks drawn: a light face with some dark writing on
+// it, not a blank or black rectangle.
+bool LooksLikeABox(const QImage& face, QString* why);
+
+// Presses `key` until `gone` holds, once more if the first press found the
+// box not yet ready for keys.
+bool PressUntilGone(const std::function<bool(const QString& key, QString* why)>& press,
+                    const std::function<bool()>& gone, const QString& key, const QString& boxDescription,
+                    QString* error);
+
+// What of the field's edges is not the pause cover's pink, and what of its
+// inside (the man aside) is not black, where nothing covers it; empty when
+// the shot shows the cover whole.
+QString PauseCoverFaults(const FieldShot& shot, const QRect& manBox);
+
+// The man where a round starts: in the middle lane at the top.
+bool ManAtStart(const FieldShot& shot, const Pictures& pictures, const QString& picture, QString* why);
+
+}  // namespace harness

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Processes the harness starts: each one ends when its owner goes, by its
-// own id, and dies with the harness if the harness itself is killed.
+// The tools and servers a desk runs (xdotool, wtype, swaymsg, xwininfo,
+// Xvfb, sway, the game): each one ends when its owner goes, by its own id,
+// and dies with the harness if the harness itself is killed.
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
-namespace x11test {
+namespace harness {
 
 struct ToolResult {
     bool finished = false;  // false: it did not start, or overran its time and was killed
@@ -26,6 +28,10 @@ ToolResult RunTool(const QString& program, const QStringList& args, const QProce
 
 // Whether a program can be found on PATH.
 bool OnPath(const QString& program);
+
+// Polls `condition` every pollMs until it holds or timeoutMs has passed,
+// handling the harness's own events in between. True if it held.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs = 25);
 
 // A long-running child. It gets its own process group (so whatever it starts
 // goes with it) and is killed by the kernel if the harness dies first.
@@ -61,4 +67,4 @@ private:
     QString logFile_;
 };
 
-}  // namespace x11test
+}  // namespace harness
