@@ -48,9 +48,8 @@ int main(int argc, char* argv[]) {
     // The version must be asked before the extension may be used.
     std::free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
     const xcb_damage_damage_t damage = xcb_generate_id(connection);
-    xcb_generic_error_t* error =
-        xcb_request_check(connection, xcb_damage_create_checked(connection, damage, window,
-                                                                XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_damage_create_checked(connection, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
     if (error) {
         std::fprintf(stderr, "bench_x_damage_watch: cannot watch window 0x%x (X error %d)\n", window,
                      error->error_code);
