@@ -446,6 +446,12 @@ private slots:
             for (const QString& dir :
                  {fixture.root.path(), fixture.root.path() + "/bin", fixture.root.path() + "/share", fixture.folder()})
                 QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+            // And the round's other picture, which a umask of 077 left to
+            // its owner alone.
+            for (const char* name : tumblewick::pictures::kLostRoundPictures) {
+                const QString other = fixture.folder() + QLatin1Char('/') + QLatin1String(name);
+                if (other != target) QCOMPARE(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+            }
         }
 
         const QString appPath = QString::fromStdString(fixture.appPath());

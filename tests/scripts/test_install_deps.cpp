@@ -26,6 +26,9 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(QDir().mkpath(Bin()));
+        // Made under the caller's umask, which may be 077: nobody must get in.
+        QVERIFY(QFile::setPermissions(Bin(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         QFile stub(Bin() + QStringLiteral("/dpkg-query"));
         QVERIFY(stub.open(QIODevice::WriteOnly));
         stub.write("#!/bin/bash\nprintf '%s\\n' \"${!#}\" >> \"$ASKED\"\nexit 1\n");
@@ -42,6 +45,11 @@ private slots:
             QSKIP("running as root, this test needs setpriv (util-linux) to run the script as nobody");
         // A copy nobody can reach, wherever the clone lies (under /root, say).
         QVERIFY(QFile::copy(QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps"), Script()));
+        // The copy keeps the clone's mode, which a umask of 077 leaves to the
+        // owner alone.
+        QVERIFY(QFile::setPermissions(Script(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                    QFile::ExeGroup));
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::WriteOther | QFile::ExeOther);
     }
