@@ -13,6 +13,7 @@
 #include <QRegion>
 
 #include "host/form.h"
+#include "host/picture.h"
 
 namespace host::qt {
 
@@ -30,7 +31,7 @@ private:
     // Everything about a control that shows on the screen.
     struct Look {
         QRect drawn;  // where its pixels land; empty when it draws nothing
-        const void* picture = nullptr;
+        const NativeImage* picture = nullptr;
         Colour border = 0;
         Colour fill = 0;
         bool fillSolid = false;

@@ -54,10 +54,10 @@ private:
     FieldEvents* events_;
     FieldDamage damage_;
     // The field as the screen should show it, at the window's device pixel
-    // ratio. Changes are drawn into it box by box, each clipped to a plain
-    // rectangle; the window's paints copy from it. Painting the boxes
-    // straight onto the window would clip every fill to the whole changed
-    // region, which costs Qt more than the drawing itself.
+    // ratio. Changes are drawn into it box by box, each control cut to the
+    // box; the window's paints copy from it. Painting the boxes straight
+    // onto the window would clip every fill to the whole changed region,
+    // which costs Qt more than the drawing itself.
     QImage shown_;
     FieldPainter painter_;
 };
