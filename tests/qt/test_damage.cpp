@@ -12,12 +12,15 @@
 #include <QRegion>
 #include <QtTest>
 
+#include "fresh_drawing.h"
 #include "host/qt/backend/qt_pictures.h"
 #include "host/qt/widgets/field_painter.h"
 #include "screen_grab.h"
 #include "test_field.h"
 
 using host::Colour;
+using testing::Patchwork;
+using testing::Render;
 using testing::Rig;
 using testing::TestField;
 
@@ -27,13 +30,6 @@ constexpr Colour kBlack = 0x00000000;
 constexpr Colour kWhite = 0x00FFFFFF;
 constexpr Colour kPink = 0x00C0C0FF;
 constexpr int kTwips = host::kTwipsPerPixel;
-
-host::Picture Patchwork(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(200 + x, 100 + y, 7 * (x + y) % 50));
-    return host::qt::PictureFromImage(image, "patchwork");
-}
 
 // The field every row starts from: the lives label in front of a star that
 // can pass behind it, the man, and a pause cover not yet shown.
@@ -67,15 +63,6 @@ protected:
         return false;
     }
 };
-
-QImage Render(const host::Form& form, qreal ratio) {
-    QImage image(QSize(312, 475) * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    host::qt::PaintField(painter, form);
-    return image;
-}
 
 // Whether the window shows `form` as a whole fresh drawing would, on the
 // screen and in what the window paints from, at its own device pixel ratio.

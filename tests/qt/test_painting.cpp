@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "colour_check.h"
+#include "fresh_drawing.h"
 #include "host/qt/backend/qt_pictures.h"
 #include "host/qt/widgets/field_painter.h"
 #include "host/qt/widgets/geometry.h"
@@ -15,6 +16,8 @@
 #include "test_field.h"
 
 using host::Colour;
+using testing::Patchwork;
+using testing::Render;
 using testing::Rig;
 using testing::TestField;
 
@@ -28,24 +31,6 @@ constexpr Colour kBlack = 0x00000000;
 constexpr Colour kPink = 0x00C0C0FF;
 
 QRgb Rgb(Colour c) { return host::qt::ToQColor(c).rgb(); }
-
-// A picture whose every pixel has a colour of its own, none of them used
-// by anything else on these fields.
-host::Picture Patchwork(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(200 + x, 100 + y, 7 * (x + y) % 50));
-    return host::qt::PictureFromImage(image, "patchwork");
-}
-
-QImage Render(const host::Form& form, int ratio) {
-    QImage image(312 * ratio, 475 * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    host::qt::PaintField(painter, form);
-    return image;
-}
 
 QImage RenderLoaded(Rig& rig, int ratio = 1) { return Render(*rig.host.LoadedField(), ratio); }
 
