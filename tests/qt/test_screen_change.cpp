@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "fresh_drawing.h"
+#include "screen_grab.h"
 #include "test_field.h"
 
 using testing::Render;
@@ -29,11 +30,14 @@ constexpr int kTwips = host::kTwipsPerPixel;
 constexpr QRect kLabel(16, 16, 81, 17);
 constexpr QRect kStar(31, 40, 9, 9);
 
-// The two screens: 1x on the left, 2x to its right.
+// The two screens side by side. Their scales come from Qt's own per-screen
+// factors (QT_SCREEN_SCALE_FACTORS), which every platform honours, where a
+// ratio in the offscreen platform's description reaches its windows only
+// on some Qt versions.
 constexpr char kTwoScales[] = R"({
   "screens": [
-    {"name": "one", "x": 0, "y": 0, "width": 1200, "height": 1000, "logicalDpi": 96, "dpr": 1},
-    {"name": "two", "x": 1200, "y": 0, "width": 1200, "height": 1000, "logicalDpi": 96, "dpr": 2}
+    {"name": "one", "x": 0, "y": 0, "width": 1200, "height": 1000, "logicalDpi": 96},
+    {"name": "two", "x": 1200, "y": 0, "width": 1200, "height": 1000, "logicalDpi": 96}
   ]
 })";
 
@@ -43,17 +47,24 @@ QScreen* ScreenAt(qreal ratio) {
     return nullptr;
 }
 
-// The window paints what a fresh drawing of `form` at its new ratio shows.
-// What the window paints is what it hands the platform; the offscreen
-// platform's own copy of a window does not follow a move between screens
-// of other ratios, so it is not what is compared here.
-bool PaintsTheField(QWidget* window, const host::Form& form, QString* why) {
+// The window as a fresh drawing of `form` at the window's ratio would show
+// it, in what the window paints and on the screen. The offscreen
+// platform's copy of a window holds as many device pixels as the window has
+// logical ones, from its top left corner.
+bool ShowsTheField(QWidget* window, const host::Form& form, QString* why) {
     const qreal ratio = window->devicePixelRatioF();
     const QImage fresh = Render(form, ratio).convertToFormat(QImage::Format_RGB32);
     const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (painted == fresh) return true;
-    *why = QStringLiteral("at ratio %1 the window paints other pixels than a fresh drawing").arg(ratio);
-    return false;
+    if (painted != fresh) {
+        *why = QStringLiteral("at ratio %1 the window paints other pixels than a fresh drawing").arg(ratio);
+        return false;
+    }
+    const QImage screen = testing::OnScreen(window);
+    if (screen != fresh.copy(QRect(QPoint(0, 0), screen.size()))) {
+        *why = QStringLiteral("at ratio %1 the screen differs from a fresh drawing").arg(ratio);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,15 +104,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->devicePixelRatioF(), 1.0);
         QString why;
-        QVERIFY2(PaintsTheField(window, *rig.host.LoadedField(), &why), qPrintable(why));
+        QVERIFY2(ShowsTheField(window, *rig.host.LoadedField(), &why), qPrintable(why));
 
         for (const qreal ratio : moves) {
-            window->windowHandle()->setScreen(ScreenAt(ratio));
+            // Moved as a player moves it: onto the other screen.
+            QScreen* target = ScreenAt(ratio);
+            window->move(target->geometry().topLeft() + QPoint(40, 40));
+            QTRY_COMPARE(window->screen(), target);
             QTRY_COMPARE(window->devicePixelRatioF(), ratio);
             QCoreApplication::processEvents();
             QTest::keyClick(window, Qt::Key_Space);
             QCoreApplication::processEvents();
-            QVERIFY2(PaintsTheField(window, *rig.host.LoadedField(), &why), qPrintable(why));
+            QVERIFY2(ShowsTheField(window, *rig.host.LoadedField(), &why), qPrintable(why));
         }
     }
 };
@@ -123,6 +137,7 @@ int main(int argc, char** argv) {
     }
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    qputenv("QT_SCREEN_SCALE_FACTORS", "one=1;two=2");
     QApplication app(argc, argv);
     ScreenChangeTest test;
     QTEST_SET_MAIN_SOURCE_PATH
