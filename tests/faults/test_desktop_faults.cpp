@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The desktop pulled away from under the running game: its X server killed
-// (it says so in one line and ends with a failure status, no core), its
-// window manager killed and started again (it goes on and can be closed),
-// and SIGTERM or SIGINT (it ends, leaving no window and no file behind).
-// Each case gets an X server of its own, since some of them end it.
+// or shut down in order (it says so in one line of its own and ends with
+// status 1, no core), its window manager killed and started again (it goes
+// on and can be closed), and SIGTERM or SIGINT (it ends, leaving no window
+// and no file behind). Each case gets an X server of its own, since some of
+// them end it.
 #include <QDir>
 #include <QtTest>
 
@@ -58,12 +59,6 @@ class DesktopFaultsTest : public QObject {
         return true;
     }
 
-    static void Moments() {
-        QTest::addColumn<Moment>("moment");
-        QTest::newRow("during play") << Moment::Play;
-        QTest::newRow("during a box") << Moment::Box;
-    }
-
 private slots:
     void initTestCase() { SKIP_WITHOUT(X11Desk().MissingTools()); }
     void cleanup() {
@@ -71,18 +66,29 @@ private slots:
         session_.reset();
     }
 
-    void xServerGoneEndsWithOneLine_data() { Moments(); }
+    // SIGKILL: the server gone in the middle of a word, which the game's
+    // own reader of the connection notices. SIGTERM: a server shut down in
+    // order, which libX11 notices first and has words of its own for.
+    void xServerGoneEndsWithOneLine_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<Moment>("moment");
+        QTest::newRow("SIGKILL during play") << int(SIGKILL) << Moment::Play;
+        QTest::newRow("SIGKILL during a box") << int(SIGKILL) << Moment::Box;
+        QTest::newRow("SIGTERM during play") << int(SIGTERM) << Moment::Play;
+        QTest::newRow("SIGTERM during a box") << int(SIGTERM) << Moment::Box;
+    }
     void xServerGoneEndsWithOneLine() {
+        QFETCH(int, signal);
         QFETCH(Moment, moment);
         QString error;
         QVERIFY2(Begin(moment, &error), qPrintable(error));
         X11Desk& desk = *session_;
-        QVERIFY(::kill(pid_t(session_->ServerPid()), SIGKILL) == 0);
+        QVERIFY(::kill(pid_t(session_->ServerPid()), signal) == 0);
         QVERIFY2(desk.WaitForExit(15000), "the game went on without its X server");
         QVERIFY2(!desk.Crashed(), "the game died of a signal");
-        QVERIFY(desk.ExitCode() != 0);
+        QCOMPARE(desk.ExitCode(), 1);
         const QStringList lines = Lines(desk.Stderr());
-        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY2(
             lines.first().startsWith(QStringLiteral("tumblewick: lost the connection to the X server on display ") +
                                      session_->Display()),

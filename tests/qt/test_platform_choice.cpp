@@ -132,49 +132,52 @@ private slots:
 
     // The platforms Qt is let try, and why none can open, on the displays
     // there are: `wayland` a socket there (WAYLAND_DISPLAY as given), `x`
-    // DISPLAY as given.
+    // DISPLAY as given, `xThere` an X server listening there.
     void platformsThatCanOpen_data() {
         QTest::addColumn<QString>("platforms");
         QTest::addColumn<QString>("waylandName");
         QTest::addColumn<bool>("waylandThere");
         QTest::addColumn<QString>("xName");
+        QTest::addColumn<bool>("xThere");
         QTest::addColumn<QString>("openable");
         QTest::addColumn<QString>("why");
         QTest::newRow("a Wayland session with only X") << "wayland;xcb"
-                                                       << "" << false << ":1"
-                                                       << "xcb"
+                                                       << "" << false << ":1" << true << "xcb"
                                                        << "";
         QTest::newRow("a Wayland session with both") << "wayland;xcb"
-                                                     << "wayland-1" << true << ":1"
-                                                     << "wayland;xcb"
+                                                     << "wayland-1" << true << ":1" << true << "wayland;xcb"
                                                      << "";
         QTest::newRow("the person's wayland-egl;xcb:opts with only X") << "wayland-egl;xcb:opts"
-                                                                       << "" << false << ":1"
-                                                                       << "xcb:opts"
+                                                                       << "" << false << ":1" << true << "xcb:opts"
                                                                        << "";
         QTest::newRow("the person's wayland with only X")
             << "wayland"
-            << "" << false << ":1"
-            << ""
+            << "" << false << ":1" << true << ""
             << "QT_QPA_PLATFORM=wayland, but there is no Wayland display (WAYLAND_DISPLAY unset); there is an X "
                "display (DISPLAY=:1)";
+        QTest::newRow("the person's wayland with DISPLAY set and no X server there")
+            << "wayland"
+            << "" << false << ":449" << false << ""
+            << "QT_QPA_PLATFORM=wayland, but there is no Wayland display (WAYLAND_DISPLAY unset); DISPLAY=:449 is "
+               "set, but no X server answers there";
         QTest::newRow("the person's xcb with only Wayland")
             << "xcb"
-            << "wayland-1" << true << ""
-            << ""
+            << "wayland-1" << true << "" << false << ""
             << "QT_QPA_PLATFORM=xcb, but there is no X display (DISPLAY unset); there is a Wayland display "
                "(WAYLAND_DISPLAY=wayland-1)";
+        QTest::newRow("the person's xcb with only Wayland's own default")
+            << "xcb"
+            << "" << true << "" << false << ""
+            << "QT_QPA_PLATFORM=xcb, but there is no X display (DISPLAY unset); there is a Wayland display "
+               "(WAYLAND_DISPLAY unset: wayland-0)";
         QTest::newRow("the person's wayland with nothing") << "wayland"
-                                                           << "" << false << ""
-                                                           << ""
+                                                           << "" << false << "" << false << ""
                                                            << "";
         QTest::newRow("offscreen, with nothing") << "offscreen"
-                                                 << "" << false << ""
-                                                 << "offscreen"
+                                                 << "" << false << "" << false << "offscreen"
                                                  << "";
         QTest::newRow("xcb with only X") << "xcb"
-                                         << "" << false << ":0"
-                                         << "xcb"
+                                         << "" << false << ":0" << true << "xcb"
                                          << "";
     }
     void platformsThatCanOpen() {
@@ -182,6 +185,7 @@ private slots:
         QFETCH(QString, waylandName);
         QFETCH(bool, waylandThere);
         QFETCH(QString, xName);
+        QFETCH(bool, xThere);
         QFETCH(QString, openable);
         QFETCH(QString, why);
         host::qt::DisplaysThere displays;
@@ -190,6 +194,7 @@ private slots:
             "/run/user/1000/" + (waylandName.isEmpty() ? std::string("wayland-0") : displays.waylandName);
         displays.waylandSocketThere = waylandThere;
         displays.xName = xName.toStdString();
+        displays.xServerThere = xThere;
         QCOMPARE(QString::fromStdString(host::qt::OpenablePlatforms(platforms.toStdString(), displays)), openable);
         QCOMPARE(QString::fromStdString(host::qt::WhyNoneOpens(platforms.toStdString(), displays)), why);
     }

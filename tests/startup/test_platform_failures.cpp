@@ -18,6 +18,9 @@ class PlatformFailuresTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir scratch_;
+    // A real X server for the rows where there is one; its display, ":N".
+    QProcess xServer_;
+    QString xDisplay_;
 
 private slots:
     void initTestCase() {
@@ -37,6 +40,26 @@ private slots:
         // wants one names it, the game never gets as far as connecting).
         QFile socket(scratch_.filePath(QStringLiteral("run/wayland-here")));
         QVERIFY(socket.open(QIODevice::WriteOnly));
+        // And where Qt looks when WAYLAND_DISPLAY is unset, in a folder of its own.
+        QVERIFY(QDir(scratch_.path()).mkdir(QStringLiteral("run-default")));
+        QFile::setPermissions(scratch_.filePath(QStringLiteral("run-default")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile defaultSocket(scratch_.filePath(QStringLiteral("run-default/wayland-0")));
+        QVERIFY(defaultSocket.open(QIODevice::WriteOnly));
+        // Xvfb picks a free display number and writes it on its stdout.
+        xServer_.start(
+            QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("64x64x24")});
+        QVERIFY2(xServer_.waitForStarted(5000), "no Xvfb (Debian: xvfb; scripts/install-deps test installs it)");
+        while (!xServer_.canReadLine() && xServer_.waitForReadyRead(15000)) {}
+        const QByteArray number = xServer_.readLine().trimmed();
+        QVERIFY2(!number.isEmpty(), "Xvfb said no display number");
+        xDisplay_ = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    void cleanupTestCase() {
+        xServer_.terminate();
+        xServer_.waitForFinished(5000);
     }
 
     void nothingToShowOnIsOneLineAndStatusOne_data() {
@@ -59,29 +82,49 @@ private slots:
         QTest::newRow("wayland, no runtime folder either")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR")}
             << QByteArray();
+        const QByteArray x = xDisplay_.toLatin1();
         QTest::newRow("wayland, only an X display")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
-                           QStringLiteral("DISPLAY=:1")}
-            << QByteArray(
-                   "tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
-                   "display (WAYLAND_DISPLAY unset); there is an X display (DISPLAY=:1)\n");
+                           QStringLiteral("DISPLAY=") + xDisplay_}
+            << ("tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
+                "display (WAYLAND_DISPLAY unset); there is an X display (DISPLAY=" +
+                x + ")\n");
         QTest::newRow("wayland, a socket that is not there, and an X display")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
-                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here"), QStringLiteral("DISPLAY=:1")}
+                           QStringLiteral("WAYLAND_DISPLAY=wayland-nobody-here"),
+                           QStringLiteral("DISPLAY=") + xDisplay_}
             << (QByteArray("tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
                            "display (WAYLAND_DISPLAY=wayland-nobody-here: no socket at ") +
-                QFile::encodeName(run) + "/wayland-nobody-here); there is an X display (DISPLAY=:1)\n");
+                QFile::encodeName(run) + "/wayland-nobody-here); there is an X display (DISPLAY=" + x + ")\n");
+        // Only the variable: no X server listens at display 449 here (the
+        // test itself checks).
+        QTest::newRow("wayland, DISPLAY set but no X server there")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
+                           QStringLiteral("DISPLAY=:449")}
+            << QByteArray(
+                   "tumblewick: cannot open a display: QT_QPA_PLATFORM=wayland, but there is no Wayland "
+                   "display (WAYLAND_DISPLAY unset); DISPLAY=:449 is set, but no X server answers there\n");
         QTest::newRow("xcb, only a Wayland display")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + run,
                            QStringLiteral("WAYLAND_DISPLAY=wayland-here")}
             << QByteArray(
                    "tumblewick: cannot open a display: QT_QPA_PLATFORM=xcb, but there is no X display "
                    "(DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY=wayland-here)\n");
+        // The display Qt's Wayland platform takes by default is the one
+        // looked for: wayland-0.
+        QTest::newRow("xcb, only the default Wayland display")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                           QStringLiteral("XDG_RUNTIME_DIR=") + scratch_.filePath(QStringLiteral("run-default"))}
+            << QByteArray(
+                   "tumblewick: cannot open a display: QT_QPA_PLATFORM=xcb, but there is no X display "
+                   "(DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY unset: wayland-0)\n");
     }
 
     void nothingToShowOnIsOneLineAndStatusOne() {
         QFETCH(QStringList, environment);
         QFETCH(QByteArray, line);
+        if (environment.contains(QStringLiteral("DISPLAY=:449")))
+            QVERIFY2(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X449")), "an X server runs at :449 here");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
         // Where Qt makes a runtime folder of its own when it has none: this

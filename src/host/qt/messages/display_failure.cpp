@@ -147,15 +147,43 @@ void DisplayGuard::Release() {
     }
 }
 
+namespace {
+
+// The display a lost connection was to, in the words of the line that says
+// so; empty when `message` is not one of the platforms' last words.
+std::string LostDisplay(const QString& message) {
+    // Qt's X11 platform, from its own check of the connection and from the
+    // I/O error handler it gives libX11; its Wayland platform, for a broken
+    // pipe and for any other fatal error on the connection.
+    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+        const char* display = std::getenv("DISPLAY");
+        return display && *display ? std::string("the X server on display ") + display : "the X server";
+    }
+    if (message.startsWith(QLatin1String("The Wayland connection "))) {
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        // Qt's Wayland platform connects to wayland-0 when it is unset.
+        return std::string("the Wayland compositor on display ") + (display && *display ? display : "wayland-0");
+    }
+    return {};
+}
+
+}  // namespace
+
 DisplayLostWatch::DisplayLostWatch(std::string program)
     : program_(std::move(program)), filter_([this](QtMsgType, const QMessageLogContext&, const QString& message) {
-          // Qt's xcb platform says this just before it exits with status 1.
-          if (!message.startsWith(QLatin1String("The X11 connection broke"))) return false;
-          const char* display = std::getenv("DISPLAY");
-          std::fprintf(stderr, "%s: lost the connection to the X server%s%s; it cannot go on\n", program_.c_str(),
-                       display && *display ? " on display " : "", display ? display : "");
-          std::fflush(stderr);
-          return true;
+          const std::string lost = LostDisplay(message);
+          if (lost.empty()) return false;
+          // The toolkit ends the process itself right after saying this, but
+          // not before others have their say: on X11 libX11's own I/O error
+          // handler adds a line or two when the server shut down in order,
+          // and on Wayland each of Qt's two event threads says it. With the
+          // window gone there is nothing left to save (the game keeps no
+          // files), so the process ends here, its one line out, with the
+          // status a display failure always has. The filters' lock stays
+          // taken, so a second thread that says it meanwhile waits for the end.
+          std::fprintf(stderr, "%s: lost the connection to %s; it cannot go on\n", program_.c_str(), lost.c_str());
+          std::fflush(nullptr);
+          std::_Exit(1);
       }) {}
 
 }  // namespace host::qt

@@ -40,10 +40,12 @@ private:
 };
 
 // Once the program is up, its display can still go away under it (the X
-// server killed or crashed). Qt then ends the program with status 1; while
-// a watch stands, the one line said then is the program's own, naming the
-// display, in place of the toolkit's question about whether the server
-// died. The watch is a filter in the program's one message handler.
+// server killed, crashed or shut down, the Wayland compositor gone). The
+// toolkit would then end the program after lines of its own, and libX11
+// after a line or two more; while a watch stands, the program ends at once
+// with status 1 and one line of its own naming the display instead, the
+// same on X11 and on Wayland. The watch is a filter in the program's one
+// message handler.
 class DisplayLostWatch {
 public:
     // `program` starts the line, as it starts every line the program says.

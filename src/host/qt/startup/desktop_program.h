@@ -9,7 +9,8 @@
 //   4. the Qt platform chosen (XWayland or native Wayland);
 //   5. the scale settings made whole, up to the most the window fits at;
 //   6. the application made under the display guard;
-//   7. from then on, a lost display said in one line;
+//   7. from then on, a lost display said in one line, and the
+//      compositor's slips that Qt recovers from kept off the terminal;
 //   8. the scale Qt settled on checked against the screen, and the
 //      screen's depth against what painting needs;
 //   9. the program run on the Qt backend until it ends;

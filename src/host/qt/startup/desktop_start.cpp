@@ -57,6 +57,7 @@ QApplication& DesktopStart::OpenTheDisplay(int& argc, char* argv[], const Applic
     application_ = make ? make(argc, argv) : std::make_unique<QApplication>(argc, argv);
     guard.Release();
     displayLost_.emplace(identity_.name);
+    compositorSlips_.emplace();
     SayWhenNoFont(identity_.name.c_str());
     return *application_;
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "host/program_identity.h"
+#include "host/qt/messages/compositor_slips_quiet.h"
 #include "host/qt/messages/display_failure.h"
 
 namespace host::qt {
@@ -30,7 +31,8 @@ public:
     std::optional<int> BeforeTheApplication(int argc, char* argv[]);
     // The application made under the display guard (a display that does
     // not open ends the program here with one line), then watched for a
-    // display lost later; with no font to draw text in, one line says so.
+    // display lost later, and the compositor's slips that Qt recovers from
+    // kept off the terminal; with no font to draw text in, one line says so.
     // `make` may be empty: a plain QApplication.
     // `argc` must outlive the application.
     QApplication& OpenTheDisplay(int& argc, char* argv[], const ApplicationMaker& make);
@@ -47,6 +49,8 @@ private:
     // The watch outlasts the application: the display may go while Qt
     // takes its connection down.
     std::optional<DisplayLostWatch> displayLost_;
+    // And so does the quiet for the compositor's slips Qt recovers from.
+    std::optional<CompositorSlipsQuiet> compositorSlips_;
     std::unique_ptr<QApplication> application_;
 };
 

@@ -2,10 +2,14 @@
 #include "host/qt/startup/platform_choice.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "host/qt/startup/wayland_globals.h"
@@ -58,6 +62,36 @@ std::string WaylandWords(const DisplaysThere& d) {
     return "WAYLAND_DISPLAY=" + d.waylandName + ": no socket at " + d.waylandSocket;
 }
 
+// Whether an X server listens at `display` (DISPLAY's form: [host]:N[.S]).
+// A local display is a socket, in the abstract namespace and in
+// /tmp/.X11-unix, which a connection finds at once; one on another host is
+// taken as there, as reaching it could take long.
+bool XServerListens(const std::string& display) {
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return true;
+    const std::string host = display.substr(0, colon);
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (!host.empty() && host != "unix") return true;
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return true;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        // An abstract name starts with a zero byte, and its length is its own.
+        const std::size_t at = abstract ? 1 : 0;
+        path.copy(address.sun_path + at, sizeof address.sun_path - at - 1);
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1));
+        // Never waits: a server too busy to take one more is there all the same.
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (s < 0) return true;
+        const bool listening =
+            ::connect(s, reinterpret_cast<const sockaddr*>(&address), length) == 0 || errno == EAGAIN;
+        ::close(s);
+        if (listening) return true;
+    }
+    return false;
+}
+
 DisplaysThere DisplaysNow() {
     DisplaysThere d;
     d.waylandName = Variable("WAYLAND_DISPLAY");
@@ -93,11 +127,14 @@ std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& disp
     }
     const std::string named = "QT_QPA_PLATFORM=" + platforms;
     if (wayland && !x && !displays.xName.empty())
-        return named + ", but there is no Wayland display (" + WaylandWords(displays) +
-               "); there is an X display (DISPLAY=" + displays.xName + ")";
+        return named + ", but there is no Wayland display (" + WaylandWords(displays) + "); " +
+               (displays.xServerThere ? "there is an X display (DISPLAY=" + displays.xName + ")"
+                                      : "DISPLAY=" + displays.xName + " is set, but no X server answers there");
     if (x && !wayland && displays.waylandSocketThere)
-        return named + ", but there is no X display (DISPLAY unset); there is a Wayland display (WAYLAND_DISPLAY=" +
-               WaylandNameOf(displays) + ")";
+        return named + ", but there is no X display (DISPLAY unset); there is a Wayland display (" +
+               (displays.waylandName.empty() ? "WAYLAND_DISPLAY unset: " + WaylandNameOf(displays)
+                                             : "WAYLAND_DISPLAY=" + displays.waylandName) +
+               ")";
     return {};
 }
 
@@ -125,13 +162,15 @@ void LeaveOutWhatCannotOpen(const char* program) {
     const std::string named = Variable("QT_QPA_PLATFORM");
     const std::string platforms = named.empty() ? QtsOwnPlatforms() : named;
     if (platforms.empty()) return;
-    const DisplaysThere displays = DisplaysNow();
+    DisplaysThere displays = DisplaysNow();
+    const std::string openable = OpenablePlatforms(platforms, displays);
+    // Only a start that ends here asks the X server whether it is there.
+    if (openable.empty()) displays.xServerThere = !displays.xName.empty() && XServerListens(displays.xName);
     if (const std::string why = WhyNoneOpens(platforms, displays); !why.empty()) {
         std::fprintf(stderr, "%s: cannot open a display: %s\n", program, why.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
-    const std::string openable = OpenablePlatforms(platforms, displays);
     // None at all: Qt's own failure says best why.
     if (!openable.empty() && openable != platforms) ::setenv("QT_QPA_PLATFORM", openable.c_str(), 1);
 }

@@ -39,6 +39,10 @@ struct DisplaysThere {
     std::string waylandSocket;  // where its socket would be; empty: nowhere
     bool waylandSocketThere = false;
     std::string xName;  // DISPLAY, empty when unset
+    // Whether an X server listens where DISPLAY points; true where that
+    // cannot be told from here (a display on another host). Asked only
+    // when none of the platforms can open.
+    bool xServerThere = false;
 };
 
 // A platform list (QT_QPA_PLATFORM's form: names with options, split by
@@ -48,9 +52,10 @@ struct DisplaysThere {
 // though a later one opens.
 std::string OpenablePlatforms(const std::string& platforms, const DisplaysThere& displays);
 
-// When none of `platforms` can open but another display is there: why, in
-// words that name QT_QPA_PLATFORM and that display. Otherwise empty, and
-// the platform says itself why it failed.
+// When none of `platforms` can open but another display is there, or at
+// least DISPLAY names one: why, in words that name QT_QPA_PLATFORM and that
+// display (or that DISPLAY is set but no X server answers there).
+// Otherwise empty, and the platform says itself why it failed.
 std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& displays);
 
 // Whether a compositor announcing these globals draws its clients' frames.
