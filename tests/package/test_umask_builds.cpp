@@ -5,7 +5,9 @@
 // locales and with different job counts, and with no SOURCE_DATE_EPOCH set.
 // Each package has folders 0755 and files 0644 or 0755 owned by root, every
 // time in it the last commit's, lintian finds nothing to warn about, and the
-// two are the same bytes. A SOURCE_DATE_EPOCH given when packing wins.
+// two are the same bytes. A SOURCE_DATE_EPOCH given when packing wins. A
+// plain `cmake --install` of the build under umask 002 or 000 makes its
+// folders 0755 too.
 //
 // Outside a git tree the times are the release date's. The packages are left
 // in TUMBLEWICK_UMASK_BUILDS_DIR/umask-077/ and umask-002/ for package.deb,
@@ -16,9 +18,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <sys/stat.h>
 
 #include "build_tree.h"
 #include "deb_listing.h"
@@ -248,6 +253,37 @@ private slots:
                 .arg(at)
                 .arg(first.size())
                 .arg(second.size())));
+    }
+
+    // The same build installed plainly (`cmake --install`, no package), by
+    // a builder whose umask lets the group write, or anyone: every folder
+    // the install makes is 0755 all the same, from the prefix down.
+    void plainInstallMakesFolders0755_data() {
+        QTest::addColumn<QString>("umask");
+        QTest::newRow("umask 002") << "002";
+        QTest::newRow("umask 000") << "000";
+    }
+
+    void plainInstallMakesFolders0755() {
+        QFETCH(QString, umask);
+        Build b = builds_.last();
+        const QString source = source_.value(b.umask);
+        b.umask = umask;
+        const QString top = work_.filePath(QStringLiteral("installed-") + umask);
+        const QString prefix = top + QStringLiteral("/usr");
+        const ToolResult installed =
+            RunUnder(source, b, QStringLiteral("cmake --install build-package --prefix ") + prefix);
+        QVERIFY2(installed.ok(), qPrintable(QStringLiteral("cmake --install: ") + installed.describe()));
+        QStringList folders{top, prefix};
+        QDirIterator it(prefix, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) folders << it.next();
+        QVERIFY2(folders.size() > 10, qPrintable(folders.join(QLatin1Char('\n'))));
+        for (const QString& folder : folders) {
+            struct stat st;
+            QVERIFY2(::lstat(QFile::encodeName(folder).constData(), &st) == 0, qPrintable(folder));
+            QVERIFY2((st.st_mode & 07777) == 0755,
+                     qPrintable(QStringLiteral("%1 is %2, not 755").arg(folder).arg(st.st_mode & 07777, 0, 8)));
+        }
     }
 
     // The second clone made a plain copy, no git tree of its own: packed

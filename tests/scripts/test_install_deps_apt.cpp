@@ -5,13 +5,16 @@
 // install once the lock is let go, or one line giving up when it is not.
 // A package only some releases have (kglobalacceld, Debian 13's) is
 // installed where the archive has it, also when only the update brings it
-// to the package lists, and asked of apt nowhere else.
+// to the package lists, and asked of apt nowhere else. apt is given what is
+// left of the wait as its own lock timeout, and debconf is told to ask
+// nothing, as root and through sudo alike.
 //
 // The script runs as it is, on a machine of its own: apt-config (the real
 // one) reads an APT_CONFIG that puts dpkg's and apt's folders, and so their
 // locks, in this test's folder; this test holds those locks as apt and dpkg
-// do (fcntl) or as flock(1) does; apt-get, apt-cache, dpkg-query and sudo are
-// stand-ins that note what they are asked or answer as the test says.
+// do (fcntl) or as flock(1) does; apt-get, apt-cache, dpkg-query, id and
+// sudo are stand-ins that note what they are asked or answer as the test
+// says. The sudo stand-in clears the environment as sudo's env_reset does.
 #include <QtTest>
 
 #include "support/skip_without.h"
@@ -20,8 +23,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,6 +71,22 @@ QStringList Lines(const QByteArray& text) {
     return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList FileLines(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? Lines(f.readAll()) : QStringList();
+}
+
+// The lock timeout each apt call was given (-o DPkg::Lock::Timeout=N); -1 for none.
+QList<int> LockTimeouts(const QStringList& calls) {
+    static const QRegularExpression setting(QStringLiteral("(?:^| )-o DPkg::Lock::Timeout=([0-9]+)(?: |$)"));
+    QList<int> timeouts;
+    for (const QString& call : calls) {
+        const QRegularExpressionMatch m = setting.match(call);
+        timeouts << (m.hasMatch() ? m.captured(1).toInt() : -1);
+    }
+    return timeouts;
+}
+
 }  // namespace
 
 class InstallDepsAptTest : public QObject {
@@ -73,6 +95,10 @@ class InstallDepsAptTest : public QObject {
     QTemporaryDir dir_;
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QString AptLog() const { return Path(QStringLiteral("apt-get.log")); }
+    // DEBIAN_FRONTEND as each apt-get call found it, a line each.
+    QString FrontendLog() const { return AptLog() + QStringLiteral(".frontend"); }
+    // A line for each command sudo ran.
+    QString SudoLog() const { return AptLog() + QStringLiteral(".sudo"); }
 
     bool WriteScript(const QString& name, const QByteArray& text) {
         QFile f(Path(QStringLiteral("bin/")) + name);
@@ -85,6 +111,8 @@ class InstallDepsAptTest : public QObject {
     // `more`: NAME=value pairs for the stand-ins.
     void Start(QProcess& p, bool everythingInstalled, const QString& lockWait = {}, const QStringList& more = {}) {
         QFile::remove(AptLog());
+        QFile::remove(FrontendLog());
+        QFile::remove(SudoLog());
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"),
                    Path(QStringLiteral("bin")) + QStringLiteral(":/usr/sbin:/usr/bin:/sbin:/bin"));
@@ -99,9 +127,24 @@ class InstallDepsAptTest : public QObject {
                 {QStringLiteral(TUMBLEWICK_SOURCE_DIR "/scripts/install-deps"), QStringLiteral("test")});
     }
 
-    QStringList AptCalls() const {
-        QFile log(AptLog());
-        return log.open(QIODevice::ReadOnly) ? Lines(log.readAll()) : QStringList();
+    QStringList AptCalls() const { return FileLines(AptLog()); }
+
+    // Each of apt's calls was given the wait's time left as its own lock
+    // timeout: at most the whole wait less the time the test saw the script
+    // wait (`waitedMs`), and at least the whole wait less the script's whole
+    // run (`ranMs`), rounded up.
+    static void CheckLockTimeouts(const QStringList& calls, int waitS, qint64 waitedMs, qint64 ranMs) {
+        const QList<int> timeouts = LockTimeouts(calls);
+        QVERIFY(!timeouts.isEmpty());
+        const int most = waitS - int(waitedMs / 1000);
+        const int least = std::max<int>(1, waitS - int((ranMs + 999) / 1000));
+        for (qsizetype i = 0; i < timeouts.size(); ++i)
+            QVERIFY2(timeouts[i] >= least && timeouts[i] <= most,
+                     qPrintable(QStringLiteral("apt's lock timeout is %1, not from %2 to %3 s: %4")
+                                    .arg(timeouts[i])
+                                    .arg(least)
+                                    .arg(most)
+                                    .arg(calls[i])));
     }
 
 private slots:
@@ -125,6 +168,11 @@ private slots:
         // APT_SUMMARY; an install it says it is doing.
         QVERIFY(WriteScript(QStringLiteral("apt-get"),
                             "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG\"\n"
+                            "printf '%s\\n' \"${DEBIAN_FRONTEND-(unset)}\" >> \"$APT_GET_LOG.frontend\"\n"
+                            // What debconf says when it has no terminal for the frontend it was left.
+                            "if [ \"${DEBIAN_FRONTEND-}\" != noninteractive ]; then\n"
+                            "  echo 'debconf: unable to initialize frontend: Dialog' >&2\n"
+                            "  echo 'debconf: falling back to frontend: Readline' >&2\nfi\n"
                             "if [[ \" $* \" == *' --print-uris '* ]]; then printf '%s' \"$APT_SUMMARY\"\n"
                             "elif [[ \" $* \" == *' install '* ]]; then echo 'apt-get: installing'; fi\n"));
         // Installed: every package, with EVERYTHING_INSTALLED, but those
@@ -147,7 +195,20 @@ private slots:
             "else\n"
             "  printf '  Candidate: (none)\\n'\n"
             "fi\n"));
-        QVERIFY(WriteScript(QStringLiteral("sudo"), "#!/bin/bash\nexec \"$@\"\n"));
+        // sudo as its env_reset has it: the command gets a fresh
+        // environment (PATH, and what the apt-get stand-in itself reads).
+        QVERIFY(WriteScript(
+            QStringLiteral("sudo"),
+            "#!/bin/bash\nprintf '%s\\n' \"$*\" >> \"$APT_GET_LOG.sudo\"\n"
+            "exec env -i PATH=\"$PATH\" APT_GET_LOG=\"$APT_GET_LOG\" APT_SUMMARY=\"$APT_SUMMARY\" \"$@\"\n"));
+        // id: as the real one, but for `id -u` when the test names the user (ID_U).
+        const QString id = QStandardPaths::findExecutable(QStringLiteral("id"));
+        QVERIFY(!id.isEmpty());
+        QVERIFY(WriteScript(QStringLiteral("id"),
+                            "#!/bin/bash\n"
+                            "if [ \"$*\" = -u ] && [ -n \"$ID_U\" ]; then echo \"$ID_U\"; exit 0; fi\n"
+                            "exec " +
+                                QFile::encodeName(id) + " \"$@\"\n"));
     }
 
     void nothingMissingAsksNothingOfApt() {
@@ -174,9 +235,13 @@ private slots:
         HeldLock held(Path(lock), HeldLock::Kind(kind));
         QVERIFY(held.held());
         QProcess p;
+        QElapsedTimer ran;
+        ran.start();
         Start(p, false);
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).contains("waiting for"), 20000);
+        QElapsedTimer waited;
+        waited.start();
         const QStringList said = Lines(out).filter(QStringLiteral("waiting for"));
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(Path(lock)) && said[0].contains(QString::number(::getpid())), qPrintable(said[0]));
@@ -186,8 +251,10 @@ private slots:
         QCOMPARE(p.state(), QProcess::Running);
         QCOMPARE(AptCalls(), QStringList());
 
+        const qint64 waitedMs = waited.elapsed();
         held.Release();
         QVERIFY(p.waitForFinished(30000));
+        const qint64 ranMs = ran.elapsed();
         out += p.readAllStandardOutput();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         QCOMPARE(Lines(out).filter(QStringLiteral("waiting for")).size(), 1);
@@ -197,6 +264,54 @@ private slots:
         QVERIFY2(calls[1].contains(QStringLiteral(" install --print-uris ")), qPrintable(calls[1]));
         QVERIFY2(calls[2].contains(QStringLiteral(" install -y ")) && calls[2].contains(QStringLiteral(" xvfb")),
                  qPrintable(calls[2]));
+        // The wait's default of 600 s, less what it has waited already.
+        CheckLockTimeouts(calls, 600, waitedMs, ranMs);
+    }
+
+    // With no lock held, apt may wait for one nearly the whole time itself.
+    void givesAptTheWaitsTimeWhenNoLockIsHeld() {
+        QProcess p;
+        QElapsedTimer ran;
+        ran.start();
+        Start(p, false, QStringLiteral("120"));
+        QVERIFY(p.waitForFinished(30000));
+        const qint64 ranMs = ran.elapsed();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        const QStringList calls = AptCalls();
+        QCOMPARE(calls.size(), 3);
+        CheckLockTimeouts(calls, 120, 0, ranMs);
+    }
+
+    // debconf asks nothing and says nothing of its frontends, whether the
+    // script runs as root or through sudo, which hands apt-get a fresh
+    // environment: both runs read the same.
+    void debconfIsQuietAsRootAndThroughSudo() {
+        struct Seen {
+            QByteArray out, err;
+            QStringList frontends, sudo;
+        };
+        QMap<QString, Seen> seen;
+        for (const QString& uid : {QStringLiteral("0"), QStringLiteral("1000")}) {
+            QProcess p;
+            Start(p, false, {}, {QStringLiteral("ID_U=") + uid});
+            QVERIFY(p.waitForFinished(30000));
+            Seen& s = seen[uid];
+            s.out = p.readAllStandardOutput();
+            s.err = p.readAllStandardError();
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, s.err.constData());
+            QCOMPARE(AptCalls().size(), 3);
+            s.frontends = FileLines(FrontendLog());
+            s.sudo = FileLines(SudoLog());
+        }
+        const QStringList quiet(3, QStringLiteral("noninteractive"));
+        QCOMPARE(seen[QStringLiteral("0")].frontends, quiet);
+        QCOMPARE(seen[QStringLiteral("1000")].frontends, quiet);
+        // Through sudo only where the user is not root, and for each apt call.
+        QCOMPARE(seen[QStringLiteral("0")].sudo, QStringList());
+        QCOMPARE(seen[QStringLiteral("1000")].sudo.size(), 3);
+        QVERIFY2(seen[QStringLiteral("1000")].err.isEmpty(), seen[QStringLiteral("1000")].err.constData());
+        QCOMPARE(seen[QStringLiteral("1000")].err, seen[QStringLiteral("0")].err);
+        QCOMPARE(seen[QStringLiteral("1000")].out, seen[QStringLiteral("0")].out);
     }
 
     void installsWhatThisReleaseHas_data() {
