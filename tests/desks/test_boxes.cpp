@@ -2,7 +2,9 @@
 // The boxes as the screen shows them, on every desk: words and plain buttons, no green or
 // red picture on any button; and a question that waits for its answer,
 // whatever else the player presses, with Yes the button Return presses
-// whatever arrow keys came before.
+// whatever arrow keys came before. A box waits for a key pressed while it
+// is up, not one held from before it; the first answer given is the
+// answer; and a click on the field does not hide the box behind it.
 #include <QtTest>
 
 #include "harness/desk.h"
@@ -150,6 +152,116 @@ private slots:
             field = WaitForField(*desk_, 10000, &error);
             QVERIFY2(field, qPrintable(how + QStringLiteral(": ") + error));
         }
+    }
+
+    // Return answers "You lost.  Play again?" on its press; held on, it
+    // repeats into the box that follows, "You lost all your lives.", which
+    // must wait for a Return of its own (as the box after a win must with a
+    // Return held through the landing). Answered with Return from then on,
+    // the game goes through that box and the level question to its next
+    // round.
+    void anOkBoxWaitsForAFreshKey() {
+        StartedOnDesk g;
+        QString error;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        DeskWindow field = g.field;
+        RoundOnDesk r;
+        QVERIFY2(LoseRound(*desk_, pictures_, &field, &r, &error), qPrintable(error));
+        QVERIFY2(desk_->HoldKey(r.box, QStringLiteral("Return"), 1500, &error), qPrintable(error));
+        const auto after = WaitForBox(*desk_, 10000, &error, r.box.id);
+        QVERIFY2(after, qPrintable(QStringLiteral("no box after Yes: ") + error));
+        QList<BoxOnDesk> later;
+        QVERIFY2(GoOnToNextRound(*desk_, *after, QStringLiteral("Return"), &later, &field, &error), qPrintable(error));
+        QVERIFY2(later.size() == 1,
+                 qPrintable(QStringLiteral("after the held Return, %1 boxes before the next round, not 2 (\"You lost "
+                                           "all your lives.\" and the level question): the held Return answered one")
+                                .arg(later.size() + 1)));
+    }
+
+    // N answers No, and a Return typed straight after it (well within the
+    // 100 ms Qt's box spends drawing a button pressed) does not turn it into
+    // Yes. No to "You lost.  Play again?" ends the game once "You lost all
+    // your lives." is answered; Yes would go on to the level question and
+    // the next round.
+    void theFirstAnswerIsTheAnswer() {
+        StartedOnDesk g;
+        QString error;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        DeskWindow field = g.field;
+        RoundOnDesk r;
+        QVERIFY2(LoseRound(*desk_, pictures_, &field, &r, &error), qPrintable(error));
+        QVERIFY2(WaitFor([&] { return desk_->HasKeyboard(r.box); }, 5000), "the question never got the keyboard");
+        QVERIFY2(desk_->PressKeys(r.box, {QStringLiteral("n"), QStringLiteral("Return")}, &error), qPrintable(error));
+        quint64 answered = r.box.id;
+        int boxes = 0;
+        for (;;) {
+            std::optional<DeskWindow> box;
+            bool fieldBack = false;
+            const bool seen = WaitFor(
+                [&] {
+                    const GameWindows now = desk_->Look();
+                    for (const DeskWindow& b : now.boxes)
+                        if (b.id != answered) box = b;
+                    fieldBack = now.boxes.isEmpty() && now.field.has_value();
+                    return box || fieldBack || !desk_->Running();
+                },
+                10000);
+            QVERIFY2(seen, "after N and Return, neither a box nor the field showed, and the game went on");
+            QVERIFY2(!fieldBack, "N, then Return, answered \"You lost.  Play again?\" with Yes: the next round came");
+            if (!box) break;
+            QVERIFY2(++boxes <= 2, "N, then Return, answered \"You lost.  Play again?\" with Yes: more boxes came");
+            QVERIFY2(Answer(*desk_, *box, QStringLiteral("Return"), &error), qPrintable(error));
+            answered = box->id;
+        }
+        QVERIFY2(desk_->WaitForExit(5000), "the game did not end after No");
+        QCOMPARE(desk_->ExitCode(), 0);
+    }
+
+    // A click on the field while a box waits: the field takes nothing (the
+    // box is modal), and the box stays in front of it, drawn, and answers
+    // the keys.
+    void aClickOnTheFieldLeavesTheBoxInFront() {
+        StartedOnDesk g;
+        QString error;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        QVERIFY2(desk_->PressKeys(g.field, {QStringLiteral("p")}, &error), qPrintable(error));
+        const auto pause = WaitForBox(*desk_, 5000, &error);
+        QVERIFY2(pause, qPrintable(error));
+        QVERIFY2(WaitFor([&] { return BoxDrawn(*desk_, *pause, &error); }, 3000), qPrintable(error));
+        // Near the field's top left corner, well clear of the box.
+        const auto field = desk_->Look().field;
+        QVERIFY2(field, "the field went away under the box");
+        QVERIFY2(desk_->Click(field->inner.topLeft() + QPoint(20, 20), &error), qPrintable(error));
+        // The box may be shown anew (a Wayland client has no other way to
+        // come to the front), so it is looked for again.
+        std::optional<DeskWindow> box;
+        QString why;
+        const bool inFront = WaitFor(
+            [&] {
+                const GameWindows now = desk_->Look();
+                box = now.boxes.isEmpty() ? std::nullopt : std::optional<DeskWindow>(now.boxes.first());
+                return box && BoxDrawn(*desk_, *box, &why);
+            },
+            3000);
+        QVERIFY2(inFront, qPrintable(QStringLiteral("the box is hidden behind the field after a click on it: ") + why));
+        // Return, typed to whichever of the two the desktop left the keyboard
+        // with (kwin keeps it on the field), answers the box.
+        std::optional<DeskWindow> keyboard;
+        QVERIFY2(WaitFor(
+                     [&] {
+                         const GameWindows now = desk_->Look();
+                         keyboard.reset();
+                         for (const DeskWindow& b : now.boxes)
+                             if (desk_->HasKeyboard(b)) keyboard = b;
+                         if (!keyboard && now.field && desk_->HasKeyboard(*now.field)) keyboard = now.field;
+                         return keyboard.has_value();
+                     },
+                     5000),
+                 "neither the box nor the field has the keyboard after the click");
+        QVERIFY2(desk_->PressKeys(*keyboard, {QStringLiteral("Return")}, &error), qPrintable(error));
+        QVERIFY2(WaitForField(*desk_, 5000, &error),
+                 qPrintable(QStringLiteral("Return did not answer the box: ") + error));
+        QVERIFY2(desk_->Running(), "the game ended");
     }
 };
 

@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("answer");
         QTest::addColumn<Way>("way");
-        QTest::addColumn<int>("steering");  // a steering key at the field first, or 0
+        QTest::addColumn<int>("first");  // a key at the field first (a steering key, say), or 0
         for (const Way way : {Way::ThroughTheWindow, Way::StraightToTheWidget}) {
             const char* how = way == Way::ThroughTheWindow ? "at the window" : "at the widget";
             QTest::addRow("Return to Yes/No, %s", how)
@@ -123,6 +123,15 @@ private slots:
                 << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way << int(Qt::Key_Right);
             QTest::addRow("Left, then Return to Yes/No, %s", how)
                 << host::kYesNo << int(Qt::Key_Return) << host::kAnswerYes << way << int(Qt::Key_Left);
+            // Space presses a button on its press and clicks it on its
+            // release: the key comes round to the box whole.
+            QTest::addRow("Space to Yes/No, %s", how)
+                << host::kYesNo << int(Qt::Key_Space) << host::kAnswerYes << way << 0;
+            QTest::addRow("Space to OK, %s", how) << host::kOkOnly << int(Qt::Key_Space) << host::kAnswerOk << way << 0;
+            // The first answer is the answer: N's No, however soon Return
+            // follows it round.
+            QTest::addRow("N, then Return to Yes/No, %s", how)
+                << host::kYesNo << int(Qt::Key_Return) << host::kAnswerNo << way << int(Qt::Key_N);
         }
     }
     void keysAtTheFieldAnswerTheBox() {
@@ -130,7 +139,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, answer);
         QFETCH(Way, way);
-        QFETCH(int, steering);
+        QFETCH(int, first);
         Rig rig;
         int got = -1;
         int asked = 0;
@@ -145,8 +154,8 @@ private slots:
         auto watch = WhenBoxWaits([&](QMessageBox&) {
             // The key arrives at the field, not at the box.
             const WatchedWhile watching(*field, atField);
-            if (steering) {
-                PressAtField(*field, way, static_cast<Qt::Key>(steering));
+            if (first) {
+                PressAtField(*field, way, static_cast<Qt::Key>(first));
                 // The keys come round to the box through its event queue.
                 QCoreApplication::processEvents();
             }

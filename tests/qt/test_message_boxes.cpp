@@ -44,7 +44,14 @@ enum class Reply {
     DownThenReturn,
     RightRepeatingThenReturn,
     NHeldFromBefore,
-    ReturnHeldFromBefore
+    ReturnHeldFromBefore,
+    EscapeHeldFromBefore,
+    ReturnHeldUnmarked,
+    AltNHeldFromBefore,
+    NThenReturn,
+    NThenSpace,
+    AltNThenReturn,
+    YThenN
 };
 
 // A key the player pressed before the box came and still holds: the box
@@ -62,9 +69,34 @@ void Repeats(Qt::Key key, int times) {
 
 void Released(Qt::Key key) { SendToFocus(QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier)); }
 
+// The same key's repeats as an X server sends them, a release and a press
+// at one moment, but as Qt hands them on when other events came between
+// the two: not marked as repeats.
+void UnmarkedRepeats(Qt::Key key, int times) {
+    quint64 at = 1000;
+    for (int i = 0; i < times; ++i, at += 40)
+        for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent repeat(type, key, Qt::NoModifier);
+            repeat.setTimestamp(at);
+            SendToFocus(std::move(repeat));
+        }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    release.setTimestamp(at + 7);
+    SendToFocus(std::move(release));
+}
+
 void ArrowThenReturn(Qt::Key arrow) {
     QTest::keyClick(QApplication::focusWidget(), arrow);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Two keys typed at once, the second well within the 100 ms in which Qt's
+// box would still be drawing the first one's button pressed. (Once a key
+// has answered the box, nothing has the focus.)
+void OneKeyThenAnother(QMessageBox& box, Qt::Key first, Qt::KeyboardModifiers firstHeld, Qt::Key second) {
+    QTest::keyClick(QApplication::focusWidget(), first, firstHeld);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &box, second);
 }
 
 void Give(QMessageBox& box, Reply reply) {
@@ -105,6 +137,23 @@ void Give(QMessageBox& box, Reply reply) {
         Repeats(Qt::Key_Return, 3);
         Released(Qt::Key_Return);
         break;
+    case Reply::EscapeHeldFromBefore:
+        Repeats(Qt::Key_Escape, 3);
+        Released(Qt::Key_Escape);
+        break;
+    case Reply::ReturnHeldUnmarked: UnmarkedRepeats(Qt::Key_Return, 3); break;
+    case Reply::AltNHeldFromBefore:
+        // As a key comes from the desktop, its shortcut tried first.
+        for (int i = 0; i < 3; ++i)
+            QTest::simulateEvent(QApplication::focusWidget(), true, Qt::Key_N, Qt::AltModifier, QStringLiteral("n"),
+                                 true);
+        QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_N, Qt::AltModifier, QStringLiteral("n"),
+                             false);
+        break;
+    case Reply::NThenReturn: OneKeyThenAnother(box, Qt::Key_N, Qt::NoModifier, Qt::Key_Return); break;
+    case Reply::NThenSpace: OneKeyThenAnother(box, Qt::Key_N, Qt::NoModifier, Qt::Key_Space); break;
+    case Reply::AltNThenReturn: OneKeyThenAnother(box, Qt::Key_N, Qt::AltModifier, Qt::Key_Return); break;
+    case Reply::YThenN: OneKeyThenAnother(box, Qt::Key_Y, Qt::NoModifier, Qt::Key_N); break;
     }
 }
 
@@ -239,6 +288,27 @@ private slots:
             << host::kYesNo << Reply::NHeldFromBefore << kStillWaiting;
         QTest::newRow("Yes/No: Return held from before does nothing")
             << host::kYesNo << Reply::ReturnHeldFromBefore << kStillWaiting;
+        // The box after a landing comes while Return may still be held from
+        // the fall: its repeats must not close the box before it is seen.
+        QTest::newRow("OK: Return held from before does nothing")
+            << host::kOkOnly << Reply::ReturnHeldFromBefore << kStillWaiting;
+        QTest::newRow("OK: Escape held from before does nothing")
+            << host::kOkOnly << Reply::EscapeHeldFromBefore << kStillWaiting;
+        QTest::newRow("OK: Return held from before, its repeats unmarked, does nothing")
+            << host::kOkOnly << Reply::ReturnHeldUnmarked << kStillWaiting;
+        QTest::newRow("Yes/No: Return held from before, its repeats unmarked, does nothing")
+            << host::kYesNo << Reply::ReturnHeldUnmarked << kStillWaiting;
+        QTest::newRow("Yes/No: Alt+N held from before does nothing")
+            << host::kYesNo << Reply::AltNHeldFromBefore << kStillWaiting;
+        // The first answer the player gives is the answer, however soon
+        // another key follows it.
+        QTest::newRow("Yes/No: N, then Return at once, takes No")
+            << host::kYesNo << Reply::NThenReturn << host::kAnswerNo;
+        QTest::newRow("Yes/No: N, then Space at once, takes No")
+            << host::kYesNo << Reply::NThenSpace << host::kAnswerNo;
+        QTest::newRow("Yes/No: Alt+N, then Return at once, takes No")
+            << host::kYesNo << Reply::AltNThenReturn << host::kAnswerNo;
+        QTest::newRow("Yes/No: Y, then N at once, takes Yes") << host::kYesNo << Reply::YThenN << host::kAnswerYes;
         QTest::newRow("Yes/No: Escape does nothing") << host::kYesNo << Reply::Escape << kStillWaiting;
         QTest::newRow("Yes/No: closing does nothing") << host::kYesNo << Reply::CloseBox << kStillWaiting;
         QTest::newRow("Yes/No: the desktop's close does nothing")
@@ -254,19 +324,22 @@ private slots:
         auto watch = WhenBoxWaits([&](QMessageBox& box) {
             Give(box, reply);
             if (answer != kStillWaiting) return;
-            // Escape and close act at once when they act at all, a button's
-            // letter once its click is drawn (100 ms); the box still up with
-            // nothing clicked after that means it is still waiting.
+            // Escape, close and a button's letter act at once when they act
+            // at all; the box still up with nothing clicked a while after
+            // means it is still waiting.
             QTest::qWait(250);
             waitedOn = box.isVisible() && !box.clickedButton();
-            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+            // Then the player clicks OK, or No rather than the default Yes.
+            QAbstractButton* last =
+                box.button(QMessageBox::No) ? box.button(QMessageBox::No) : box.button(QMessageBox::Ok);
+            QTest::mouseClick(last, Qt::LeftButton);
         });
         const int got = rig.backend.ShowMessageBox({"Play again?", buttons, "Tumblewick!"});
         QVERIFY(watch->seen);
         QVERIFY2(!watch->rescued, "the reply did not close the box");
         if (answer == kStillWaiting) {
-            QVERIFY2(waitedOn, "the box was answered without Yes or No");
-            QCOMPARE(got, host::kAnswerNo);  // from the click that followed
+            QVERIFY2(waitedOn, "the box was answered without a fresh key or a click");
+            QCOMPARE(got, buttons == host::kYesNo ? host::kAnswerNo : host::kAnswerOk);  // from the click that followed
         } else {
             QCOMPARE(got, answer);
         }

@@ -185,9 +185,21 @@ bool SwayDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxe
     return true;
 }
 
-bool SwayDesk::Click(QPoint, QString* error) {
-    *error = QStringLiteral("this desk has no pointer to click with");
-    return false;
+bool SwayDesk::Click(QPoint at, QString* error) {
+    // sway's own seat cursor, moved and pressed as a pointer would be: the
+    // headless backend brings no pointer device.
+    const QPoint logical = at / options_.scale;
+    const QString seat = QStringLiteral("seat seat0 cursor ");
+    const QStringList steps{seat + QStringLiteral("set %1 %2").arg(logical.x()).arg(logical.y()),
+                            seat + QStringLiteral("press button1"), seat + QStringLiteral("release button1")};
+    for (const QString& step : steps) {
+        const ToolResult r = Run(QStringLiteral("swaymsg"), {step});
+        if (!r.ok()) {
+            if (error) *error = QStringLiteral("swaymsg %1: ").arg(step) + r.describe();
+            return false;
+        }
+    }
+    return true;
 }
 
 QStringList SwayDesk::MissingTools() const {

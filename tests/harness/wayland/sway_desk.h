@@ -98,8 +98,8 @@ public:
     bool HoldKey(const DeskWindow& window, const QString& key, int ms, QString* error) override {
         return HoldKey(qint64(window.id), key, ms, error);
     }
-    // wtype types, but points nowhere: a test that clicks skips this desk.
-    bool Click(QPoint, QString* error) override;
+    // With sway's seat cursor (swaymsg seat ... cursor), in screenshot pixels.
+    bool Click(QPoint at, QString* error) override;
     bool Close(const DeskWindow& window, QString* error) override { return Close(qint64(window.id), error); }
 
     // Every window of the game that sway shows now.

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "host/qt/boxes/box_keys.h"
 
+#include <memory>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +16,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#if FORMS_HOST_WITH_XCB
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+#endif
 
 namespace host::qt {
 
@@ -51,6 +63,17 @@ bool IsArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// The button whose underlined letter `key` is, if any. QMessageBox takes
+// the letter alone as well as with Alt.
+QAbstractButton* ButtonOfLetter(const QMessageBox& box, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
+    for (QAbstractButton* button : box.buttons()) {
+        const QKeySequence letter = button->shortcut();
+        if (!letter.isEmpty() && letter[0].key() == key.key()) return button;
+    }
+    return nullptr;
+}
+
 // Watches the whole application, as a key for the box reaches whichever of
 // its widgets has the focus (a button), or comes round from the field
 // (KeysToBox, below).
@@ -62,24 +85,54 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!box_ || !widget || widget->window() != box_) return false;
+        // Answered: the keys still on their way (a Return typed just after
+        // N comes in the same batch of events) must not answer it again.
+        if (box_->clickedButton() || !box_->isVisible()) return Drop(event);
         const auto* key = static_cast<const QKeyEvent*>(event);
+        // Alt and a button's letter is the button's shortcut, which Qt
+        // would press for a repeat as well: taken as a key instead (Qt then
+        // sends it as one), so that only a fresh press answers.
+        if (type == QEvent::ShortcutOverride) {
+            if (!ButtonOfLetter(*box_, *key)) return false;
+            event->accept();
+            return true;
+        }
         if (IsArrow(key->key())) return Drop(event);
         // A key is the box's from its first press on. Its repeats and its
         // release before that belong to a key held down since before the
         // box came.
         if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+            if (RepeatOnX(*key)) return Drop(event);
             pressedHere_.insert(key->key());
+            if (QAbstractButton* button = ButtonOfLetter(*box_, *key)) {
+                button->click();
+                return Drop(event);
+            }
             return false;
         }
-        if (!pressedHere_.contains(key->key())) return Drop(event);
+        if (!pressedHere_.contains(key->key())) {
+            if (type == QEvent::KeyRelease) heldReleasedAt_.insert(key->key(), key->timestamp());
+            return Drop(event);
+        }
         if (type == QEvent::KeyRelease && !key->isAutoRepeat()) pressedHere_.remove(key->key());
         return false;
     }
 
 private:
+    // An X server repeats a held key as its release and a press at the same
+    // moment, and Qt calls the pair a repeat only when it finds the press
+    // already queued behind the release; with other events between them
+    // (as when the box has just been mapped) it takes both for the
+    // player's. A press at the very moment of the held key's release is
+    // that repeat. (A key event made by the program carries no moment.)
+    bool RepeatOnX(const QKeyEvent& press) const {
+        const auto released = heldReleasedAt_.constFind(press.key());
+        return released != heldReleasedAt_.cend() && press.timestamp() != 0 && *released == press.timestamp();
+    }
+
     static bool Drop(QEvent* event) {
         event->accept();
         return true;
@@ -87,11 +140,12 @@ private:
 
     QPointer<QMessageBox> box_;
     QSet<int> pressedHere_;
+    QHash<int, quint64> heldReleasedAt_;  // the last release of each key held from before
 };
 
 }  // namespace
 
-void KeepFocusOnDefault(QMessageBox& box) { new StrayKeys(box); }
+void TakeOnlyFreshKeys(QMessageBox& box) { new StrayKeys(box); }
 
 namespace {
 
@@ -115,9 +169,12 @@ protected:
         if (!widget || widget->window() == box_) return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
         QWidget* target = box_->focusWidget() ? box_->focusWidget() : box_.data();
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(target, new QKeyEvent(type, key->key(), key->modifiers(), key->text(),
-                                                              key->isAutoRepeat(), static_cast<ushort>(key->count())));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            auto* whole = new QKeyEvent(type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                        static_cast<ushort>(key->count()));
+            whole->setTimestamp(key->timestamp());
+            QCoreApplication::postEvent(target, whole);
+        }
         // Taken: Qt tries no shortcut with it, and drops the key itself.
         event->accept();
         return true;
@@ -127,20 +184,100 @@ private:
     QPointer<QWidget> box_;
 };
 
+// Whether the program can raise its own windows: on an X server it can,
+// and the window manager keeps a box in front of the field anyway. A
+// Wayland client cannot raise its window; it may only ask to be activated,
+// which sway, as configured by default, turns into a mark of urgency and,
+// where told to focus such a window, into the keyboard without a raise.
+// Nor does sway stack its XWayland's windows as they ask (WAYLAND_DISPLAY
+// says the X server is one).
+bool CanRaiseItsWindows() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    return !(QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+}
+
+// After another of the program's windows took the keyboard from the box
+// (the player clicked the field): where it can, the box raises itself and
+// takes the keyboard back. Elsewhere the compositor stacks as it likes:
+// sway raises the window clicked and keeps no dialog above the window it
+// belongs to, so the field would hide the box that waits. A window shown
+// anew comes up in front, and under sway with the keyboard: so the box is
+// shown anew.
+void ComeBackToTheFront(QWidget& box) {
+    if (CanRaiseItsWindows()) {
+        box.raise();
+        box.activateWindow();
+        return;
+    }
+    box.hide();
+    box.show();
+}
+
+#if FORMS_HOST_WITH_XCB
+// On an X server where the program cannot raise its windows (XWayland),
+// Qt, keeping the box modal its own way, hands the keyboard the desktop
+// gives the field straight back to the box, and the program sees no change
+// of focus; but the field has come up over the box all the same. So the X
+// server's word that another of the program's windows took the keyboard is
+// heard on its way in.
+class KeyboardTakenOnX final : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeyboardTakenOnX(QWidget& box, std::shared_ptr<bool> hadKeyboard)
+        : QObject(&box), box_(&box), hadKeyboard_(std::move(hadKeyboard)) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~KeyboardTakenOnX() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != QByteArrayLiteral("xcb_generic_event_t") || !box_ || !box_->isVisible() || !*hadKeyboard_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN) return false;
+        const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (in->detail == XCB_NOTIFY_DETAIL_POINTER || in->event == box_->internalWinId()) return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == box_ || window->internalWinId() != in->event) continue;
+            QTimer::singleShot(0, box_, [box = box_] {
+                if (box && box->isVisible()) ComeBackToTheFront(*box);
+            });
+            break;
+        }
+        return false;  // Qt goes on with it as ever
+    }
+
+private:
+    QPointer<QWidget> box_;
+    std::shared_ptr<bool> hadKeyboard_;
+};
+#endif
+
 }  // namespace
 
 void KeepKeyboardOnBox(QWidget& box) {
     new KeysToBox(box);
+    // Shown anew only once it has had the keyboard: a box that has just come
+    // may see the field take the keyboard a moment before the desktop gives
+    // it to the box.
+    auto hadKeyboard = std::make_shared<bool>(false);
+#if FORMS_HOST_WITH_XCB
+    if (!CanRaiseItsWindows() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        new KeyboardTakenOnX(box, hadKeyboard);
+#endif
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box,
-                     [target = QPointer<QWidget>(&box)](QWindow* now) {
-                         if (!target || !target->isVisible() || !now || now == target->windowHandle()) return;
-                         // Not from inside the focus change: Qt is still making it. Where
-                         // the desktop lets a program move the keyboard (X11), the box takes
-                         // it back; elsewhere the keys come round as above.
+                     [target = QPointer<QWidget>(&box), hadKeyboard](QWindow* now) {
+                         if (!target || !target->isVisible() || !now) return;
+                         const QWindow* own = target->windowHandle();
+                         if (own && now == own) {
+                             *hadKeyboard = true;
+                             return;
+                         }
+                         // The box's own windows (a menu of its text's) are no reason.
+                         if (own && own->isAncestorOf(now, QWindow::IncludeTransients)) return;
+                         if (!CanRaiseItsWindows() && !*hadKeyboard) return;
+                         // Not from inside the focus change: Qt is still making it. The
+                         // keys the other window gets meanwhile come round as above.
                          QTimer::singleShot(0, target, [target] {
-                             if (!target || !target->isVisible()) return;
-                             target->raise();
-                             target->activateWindow();
+                             if (target && target->isVisible()) ComeBackToTheFront(*target);
                          });
                      });
 }

@@ -15,23 +15,35 @@ namespace host::qt {
 // the program's side (reject()), as when the field behind it is closed.
 void AnswerOnlyByButton(QMessageBox& box);
 
-// The game asks its questions just after the player has been steering: the
-// box after a landing comes while an arrow key may still be down. In Qt's
-// own message box the arrow keys move the focus between the buttons, and
-// the focused button is the one Enter presses, so a steering key would turn
-// the next Enter into No and end the game. On a box that wears this the
-// arrow keys (and their repeats) do nothing, and neither does a key that
-// was already down when the box came up: Yes stays focused and the
-// default. Tab still moves the focus, as the player means it to.
+// The game's boxes come just after the player has been steering or
+// pausing: the box after a landing comes while an arrow key, or a Return
+// held through the fall, may still be down. In Qt's own message box the
+// arrow keys move the focus between the buttons, and the focused button is
+// the one Enter presses, so a steering key would turn the next Enter into
+// No and end the game; and a held Return's repeats would close an OK box
+// the moment it shows, before the player has seen it. On a box that wears
+// this the arrow keys (and their repeats) do nothing, and neither does a
+// key that was already down when the box came up: the default button stays
+// focused, and the box waits for a fresh press. Tab still moves the focus,
+// as the player means it to.
+// A button's letter (N for No, with or without Alt) answers at once: Qt's
+// box would draw the button pressed and click it only 100 ms later, and a
+// Return meanwhile would click the default button first. Once the box is
+// answered it takes no more keys, so the first answer the player gives is
+// the answer.
 // For as long as `box` lives.
-void KeepFocusOnDefault(QMessageBox& box);
+void TakeOnlyFreshKeys(QMessageBox& box);
 
 // While a message box waits, the window behind it is held (by Qt or by the
 // host, box_modality.h) and every key that window receives is dropped. Some desktops still hand the keyboard to
 // the blocked window when it is clicked (mutter and kwin on Wayland do), and
 // then Enter, Y and N go nowhere until the box itself is clicked. The box
 // asks for the keyboard back whenever one of the program's other windows
-// gets it, and the keys that window gets meanwhile go to the box.
+// gets it, and the keys that window gets meanwhile go to the box. Where the
+// program cannot raise its windows (on Wayland, or an X server that is a
+// Wayland compositor's XWayland) the window clicked may come up over the
+// box, as sway's does: there the box is shown anew, which brings it back in
+// front.
 // For as long as `box` lives and is shown.
 void KeepKeyboardOnBox(QWidget& box);
 

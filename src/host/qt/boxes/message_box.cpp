@@ -28,13 +28,11 @@ QString PlainLines(const std::string& text) {
 
 // Shows the box and returns once it is answered or taken down.
 void WaitForAnswer(QMessageBox& box, BoxModality modality) {
-    if (modality == BoxModality::KeptByQt) {
-        box.exec();
-        return;
-    }
-    // exec() would make the box modal in Qt's eyes whatever it was told, so
-    // the host's wait is a loop of its own.
-    KeepModalByHost(box);
+    // Not exec(): it would make the box modal in Qt's eyes whatever it was
+    // told, and it ends when the box is hidden, which is not an answer (the
+    // box may be shown anew to come back in front: box_keys.h). Under Qt's
+    // modality the box is modal from being shown.
+    if (modality == BoxModality::KeptByHost) KeepModalByHost(box);
     QEventLoop wait;
     QObject::connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
     box.show();
@@ -62,7 +60,6 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality mod
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
         AnswerOnlyByButton(box);
-        KeepFocusOnDefault(box);
         // The desktop's theme may dress Yes and No in green and red; the
         // program's boxes carry words only.
         yes->setIcon(QIcon());
@@ -75,6 +72,7 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality mod
     }
 
     MakeRoomForTitle(box);
+    TakeOnlyFreshKeys(box);
     KeepKeyboardOnBox(box);
     open = &box;
     WaitForAnswer(box, modality);
