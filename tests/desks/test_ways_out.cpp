@@ -95,7 +95,13 @@ class WaysOutTest : public QObject {
     void CloseTheFieldUnderTheBox() {
         QString error;
         const GameWindows now = desk_->Look();
-        QVERIFY2(now.field, "the field went away under the box");
+        // What the desk showed instead, for a failure to say.
+        QStringList seen;
+        for (const DeskWindow& box : now.boxes) seen << box.describe();
+        if (now.others > 0) seen << QStringLiteral("%1 other windows").arg(now.others);
+        if (!desk_->Running()) seen << QStringLiteral("the game ended (exit %1)").arg(desk_->ExitCode());
+        QVERIFY2(now.field, qPrintable(QStringLiteral("the field went away under the box; the desk showed: ") +
+                                       (seen.isEmpty() ? QStringLiteral("nothing") : seen.join(QStringLiteral(", ")))));
         QVERIFY2(!now.boxes.isEmpty(), "no box over the field");
         QVERIFY2(desk_->Close(*now.field, &error), qPrintable(error));
     }

@@ -19,7 +19,11 @@ class KeysToBoxTest : public QObject {
     X11DeskPool desks_;
 
 private slots:
-    void initTestCase() { SKIP_WITHOUT(X11Desk().MissingTools()); }
+    void initTestCase() {
+        // xev reads the field's focus events.
+        SKIP_WITHOUT(X11Desk().MissingTools() +
+                     (OnPath(QStringLiteral("xev")) ? QStringList() : QStringList{QStringLiteral("xev")}));
+    }
 
     void keysReachTheBox_data() {
         QTest::addColumn<QString>("desk");
@@ -45,16 +49,51 @@ private slots:
         QVERIFY2(WaitFor([&] { return session->ActiveWindow() == box->id; }, 3000),
                  "the pause box did not get the keyboard");
 
-        // The field takes the keyboard from the box.
+        // The field takes the keyboard from the box. Where the window
+        // manager lets the game hand it back to the box, the field holds it
+        // only for an instant: too short to be seen by asking who holds it
+        // (windowfocus --sync asks, and on a busy machine can miss it and
+        // wait for ever), so the field's own focus events are read instead,
+        // from a watch that is known to listen before the focus moves.
+        QProcess watch;
+        watch.setProcessEnvironment(session->ClientEnvironment());
+        watch.start(QStringLiteral("xev"),
+                    {QStringLiteral("-id"), QString::number(field->id), QStringLiteral("-event"),
+                     QStringLiteral("focus"), QStringLiteral("-event"), QStringLiteral("property")});
+        QVERIFY2(watch.waitForStarted(), qPrintable(watch.errorString()));
+        const auto endWatch = qScopeGuard([&] {
+            watch.kill();
+            watch.waitForFinished();
+        });
+        QByteArray seen;
+        const auto saw = [&](const QByteArray& what) {
+            seen += watch.readAllStandardOutput();
+            return seen.contains(what);
+        };
+        // It listens once a mark set on the field reaches it.
+        QVERIFY2(WaitFor(
+                     [&] {
+                         session->Run(
+                             QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), QString::number(field->id), QStringLiteral("-f"),
+                              QStringLiteral("TUMBLEWICK_TEST_MARK"), QStringLiteral("8s"), QStringLiteral("-set"),
+                              QStringLiteral("TUMBLEWICK_TEST_MARK"), QStringLiteral("listening")});
+                         return WaitFor([&] { return saw("PropertyNotify"); }, 500);
+                     },
+                     20000, 0),
+                 "the watch on the field's focus never listened");
         const ToolResult focus =
-            session->Run(QStringLiteral("xdotool"),
-                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(field->id)});
+            session->Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QString::number(field->id)});
         QVERIFY2(focus.ok(), qPrintable(focus.describe()));
+        QVERIFY2(WaitFor([&] { return saw("FocusIn"); }, 10000), "the field never got the keyboard");
+        // As before: the game hears of the change (openbox and kwin then
+        // give the box the keyboard back, mutter and xfwm4 leave it with
+        // the field), then the key goes to whichever holds it.
         QTest::qWait(500);
         const ToolResult typed = session->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         QVERIFY2(typed.ok(), qPrintable(typed.describe()));
         QVERIFY2(WaitFor([&] { return session->Look().boxes.isEmpty(); }, 3000),
-                 qPrintable(key + QStringLiteral(" typed with the field holding the keyboard did not answer the box")));
+                 qPrintable(key + QStringLiteral(" typed after the field held the keyboard did not answer the box")));
         QVERIFY2(session->Running(), "the game ended");
         session->WaitForExit(0);
     }

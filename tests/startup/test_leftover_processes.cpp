@@ -99,11 +99,35 @@ private slots:
             QVERIFY2(asked, "the game never joined the desk's session bus");
 
             if (gameEndsItself) {
-                // As a person would, once the field has the keyboard: on a busy
-                // machine the window manager may give it a moment after the frame.
-                WaitFor([&] { return desk.FocusWindow() == g.field.id; }, 5000);
-                QVERIFY2(desk.PressKeys(g.field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
-                QVERIFY2(desk.WaitForExit(10000), "the game did not end on Alt+F4");
+                // The round's clock has run meanwhile: five seconds in the bins
+                // come and the man lands a moment later, and the box after the
+                // landing then holds the keyboard, where Alt+F4 reaches a
+                // question that refuses it. On a busy machine the looks above
+                // outlast the round, so the close is made in a round just
+                // begun: the first is left to land and its box answered.
+                DeskWindow field = g.field;
+                const auto landed = WaitForBox(desk, 20000, &error);
+                QVERIFY2(landed, qPrintable(error));
+                QVERIFY2(GoOnToNextRound(desk, *landed, QStringLiteral("Return"), nullptr, &field, &error),
+                         qPrintable(error));
+                // Once the field has the keyboard: on a busy machine the window
+                // manager may give it a moment after the frame.
+                WaitFor([&] { return desk.FocusWindow() == field.id; }, 5000);
+                QVERIFY2(desk.PressKeys(field.id, {QStringLiteral("alt+F4")}, &error), qPrintable(error));
+                if (!desk.WaitForExit(10000)) {
+                    // Whether the close never came or the game did not end on it.
+                    const GameWindows now = desk.Look();
+                    QStringList boxes;
+                    for (const DeskWindow& box : now.boxes) boxes << box.describe();
+                    QFAIL(qPrintable(
+                        QStringLiteral("the game did not end on Alt+F4; its field %1, boxes: %5; the X "
+                                       "input focus on 0x%2, the field 0x%3; its stderr: %4")
+                            .arg(now.field ? QStringLiteral("still up") : QStringLiteral("gone"))
+                            .arg(desk.FocusWindow(), 0, 16)
+                            .arg(field.id, 0, 16)
+                            .arg(QString::fromLocal8Bit(desk.Stderr().right(400)))
+                            .arg(boxes.isEmpty() ? QStringLiteral("none") : boxes.join(QStringLiteral(", ")))));
+                }
                 QCOMPARE(desk.ExitCode(), 0);
             }
         }
