@@ -128,6 +128,11 @@ private slots:
     void endsCleanly() {
         QFETCH(WayOut, way);
         if (way == &WaysOutTest::AltF4 && !desk_->HasAltF4()) QSKIP("this desk has no Alt+F4 to close a window with");
+        const bool underABox = way == &WaysOutTest::ClosingTheFieldWhilePaused ||
+                               way == &WaysOutTest::ClosingTheFieldWhileAQuestionWaits ||
+                               way == &WaysOutTest::ClosingTheFieldUnderTheBoxAfterALanding;
+        if (const QString refused = desk_->CloseUnderABoxRefused(); underABox && !refused.isEmpty())
+            QSKIP(qPrintable(refused));
         StartedOnDesk g;
         QString error;
         QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));

@@ -108,6 +108,9 @@ public:
     virtual bool Close(const DeskWindow& window, QString* error) = 0;
     // Whether the desk has the usual Alt+F4 to close a window.
     virtual bool HasAltF4() const { return false; }
+    // Why a click on the close button of a window a box blocks does nothing
+    // on this desk, by the desktop's own rule; empty where it closes it.
+    virtual QString CloseUnderABoxRefused() const { return {}; }
 
 protected:
     explicit Desk(DeskChoice choice) : choice_(std::move(choice)) {}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every kind of desk by name, for the programs that run on any of them.
 #include "harness/desk.h"
+#include "harness/gnome/mutter_desk.h"
+#include "harness/kde/kwin_desk.h"
 #include "harness/wayland/sway_desk.h"
 #include "harness/x11/x11_desk.h"
 
@@ -16,6 +18,8 @@ std::unique_ptr<Desk> MakeDesk(const DeskChoice& choice, QString* error) {
     if (parts.size() >= 2 && parts[0] == QStringLiteral("wayland") && parts[1] == QStringLiteral("sway") &&
         (parts.size() == 2 || (parts.size() == 3 && parts[2] == QStringLiteral("xwayland"))))
         return std::make_unique<SwayDesk>(choice, parts.size() == 3);
+    if (choice.name == QStringLiteral("wayland.mutter.xwayland")) return std::make_unique<MutterDesk>(choice);
+    if (choice.name == QStringLiteral("wayland.kwin")) return std::make_unique<KwinDesk>(choice);
     *error = QStringLiteral("no desk named ") + choice.name;
     return nullptr;
 }

@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: MIT
+#include "harness/gnome/mutter_desk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+#include "harness/builds.h"
+#include "harness/x11/window_managers.h"
+
+namespace harness {
+
+namespace {
+
+constexpr QFile::Permissions kRunnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+// The desk's own Wayland socket, in its own runtime folder.
+const QString kWaylandDisplay = QStringLiteral("tumblewick-mutter");
+
+// A python that has GObject's introspection (python3-gi), for the remote
+// desktop session; empty when none has.
+QString PythonWithGi() {
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        if (!OnPath(python) && !QFileInfo(python).isExecutable()) continue;
+        if (RunTool(python, {QStringLiteral("-c"), QStringLiteral("from gi.repository import Gio")},
+                    QProcessEnvironment::systemEnvironment())
+                .ok())
+            return python;
+    }
+    return {};
+}
+
+}  // namespace
+
+MutterDesk::MutterDesk(DeskChoice choice) : Desk(std::move(choice)) {}
+
+MutterDesk::~MutterDesk() {
+    game_.Stop();
+    mutter_.Stop();
+    bus_.Stop();
+}
+
+QString MutterDesk::Owner() const {
+    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
+}
+
+QStringList MutterDesk::MissingTools() const {
+    QStringList missing;
+    for (const char* tool : {"mutter", "Xwayland", "dbus-daemon", "xdotool", "xprop", "xwininfo"})
+        if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
+    if (PythonWithGi().isEmpty()) missing << QStringLiteral("python3-gi");
+    if (XWaylandWindows::PixelReader().isEmpty())
+        missing << QStringLiteral("tumblewick_window_pixels (built with libxcb-composite0-dev)");
+    if (UnprivilegedUser::Switches() && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
+    return missing;
+}
+
+QString MutterDesk::BusAddress() const {
+    return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
+}
+
+QProcessEnvironment MutterDesk::ClientEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys()) {
+        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
+            key.startsWith(QStringLiteral("WAYLAND_")) || key == QStringLiteral("DISPLAY") ||
+            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SESSION_MANAGER") ||
+            key == QStringLiteral("SWAYSOCK") || key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
+            env.remove(key);
+    }
+    const QDir dir(scratch_.path());
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress());
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), kWaylandDisplay);
+    if (!xDisplay_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), xDisplay_);
+    if (!xAuthority_.isEmpty()) env.insert(QStringLiteral("XAUTHORITY"), xAuthority_);
+    return env;
+}
+
+bool MutterDesk::Start(QString* error) {
+    if (!scratch_.isValid()) {
+        *error = QStringLiteral("no scratch folder: ") + scratch_.errorString();
+        return false;
+    }
+    return user_.Prepare(scratch_.path(), error) && StartBus(error) && StartMutter(error) && StartInput(error);
+}
+
+bool MutterDesk::StartInput(QString* error) {
+    // The script where the desk's user may read it.
+    const QString script = QDir(scratch_.path()).filePath(QStringLiteral("remote_desktop.py"));
+    if (!CopyReachable(QStringLiteral(TUMBLEWICK_REMOTE_DESKTOP_SCRIPT), script, false, error)) return false;
+    return input_.Start(user_.Command(PythonWithGi(), {script}), ClientEnvironment(), error);
+}
+
+bool MutterDesk::StartBus(QString* error) {
+    // The session's own bus, as the desk's user: mutter serves its D-Bus
+    // interfaces there, and the game finds it as it would in a session.
+    const QDir dir(scratch_.path());
+    const QString socket = dir.filePath(QStringLiteral("run/bus"));
+    const QStringList command = user_.Command(
+        QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                        QStringLiteral("--nosyslog"), QStringLiteral("--address=") + BusAddress()});
+    if (!bus_.Start(command.first(), command.mid(1), ClientEnvironment(), error,
+                    dir.filePath(QStringLiteral("dbus-daemon.log"))))
+        return false;
+    if (!WaitFor([&] { return QFileInfo::exists(socket) || !bus_.Running(); }, 20000) || !bus_.Running()) {
+        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") +
+                 QString::fromLocal8Bit(bus_.Stderr().right(600));
+        return false;
+    }
+    return true;
+}
+
+QString MutterDesk::CloseUnderABoxRefused() const {
+    // Seen on 48.7 and not on 43.8: with a box up, the field's close button
+    // does nothing (the game hears no close), while a pager's close
+    // (_NET_CLOSE_WINDOW) still ends the game and, with no box, the same
+    // click does too; on X11 mutter 48 closes it. The releases between
+    // were not tried.
+    if (mutterMajor_ <= 43) return {};
+    return QStringLiteral(
+               "mutter %1 on Wayland does nothing when the close button of a window that a modal box "
+               "blocks is clicked (its XWayland frame; a pager's close still works)")
+        .arg(mutterMajor_);
+}
+
+bool MutterDesk::StartMutter(QString* error) {
+    const QDir dir(scratch_.path());
+    static const QRegularExpression version(QStringLiteral("mutter (\\d+)\\."));
+    if (const auto m = version.match(QString::fromLocal8Bit(
+            RunTool(QStringLiteral("mutter"), {QStringLiteral("--version")}, ClientEnvironment()).out));
+        m.hasMatch())
+        mutterMajor_ = m.captured(1).toInt();
+    const QStringList command =
+        user_.Command(QStringLiteral("mutter"),
+                      {QStringLiteral("--wayland"), QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"),
+                       QStringLiteral("%1x%2").arg(choice_.screen.width()).arg(choice_.screen.height()),
+                       QStringLiteral("--wayland-display=") + kWaylandDisplay});
+    if (!mutter_.Start(command.first(), command.mid(1), ClientEnvironment(), error,
+                       dir.filePath(QStringLiteral("mutter.log"))))
+        return false;
+    // mutter picks its XWayland's display number itself and says which;
+    // X clients get in with the cookie it leaves in the runtime folder.
+    static const QRegularExpression said(QStringLiteral("Using public X11 display (:\\d+)"));
+    const QDir run(dir.filePath(QStringLiteral("run")));
+    WaitFor(
+        [&] {
+            if (!mutter_.Running()) return true;
+            if (xDisplay_.isEmpty())
+                if (const auto m = said.match(QString::fromLocal8Bit(mutter_.Stderr())); m.hasMatch())
+                    xDisplay_ = m.captured(1);
+            const QStringList cookies =
+                run.entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+            if (!cookies.isEmpty()) xAuthority_ = run.filePath(cookies.first());
+            return !xDisplay_.isEmpty() && !xAuthority_.isEmpty();
+        },
+        30000, 50);
+    if (!mutter_.Running() || xDisplay_.isEmpty() || xAuthority_.isEmpty()) {
+        *error = QStringLiteral("mutter came up with no XWayland (display \"%1\", cookie \"%2\"); its stderr: %3")
+                     .arg(xDisplay_, xAuthority_, QString::fromLocal8Bit(mutter_.Stderr().right(1200)));
+        return false;
+    }
+    x_.SetEnvironment(ClientEnvironment());
+    // Ready once mutter manages its XWayland's windows: it names its check
+    // window on the root window, and says it activates windows.
+    const bool managing = WaitFor(
+        [&] {
+            if (!mutter_.Running()) return true;
+            const ToolResult r =
+                x_.Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                                 QStringLiteral("_NET_SUPPORTED")});
+            return r.ok() && r.out.contains("window id") && r.out.contains("_NET_ACTIVE_WINDOW");
+        },
+        30000, 50);
+    if (!managing || !mutter_.Running()) {
+        *error = QStringLiteral("mutter did not manage its XWayland's windows; its stderr: ") +
+                 QString::fromLocal8Bit(mutter_.Stderr().right(1200));
+        return false;
+    }
+    return true;
+}
+
+QString MutterDesk::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
+                             QString* error) const {
+    // The game and its pictures, laid out as the build lays them out, where
+    // the desk's user may run it.
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
+        *error = QStringLiteral("could not make a folder for the game's copy");
+        return {};
+    }
+    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
+    QFile::setPermissions(bin, kRunnable);
+    const QString program = bin + QStringLiteral("/tumblewick");
+    if (!CopyReachable(source, program, true, error)) return {};
+    const QDir pictures(pictureDir);
+    for (const QString& name : pictures.entryList(QDir::Files))
+        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
+    return program;
+}
+
+bool MutterDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
+    StopGame();
+    const QDir dir(scratch_.path());
+    if (copy) {
+        static int copies = 0;
+        gameProgram_ =
+            CopyGame(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program, copy->pictureDir, error);
+    } else {
+        if (program_.isEmpty())
+            program_ = CopyGame(dir.filePath(QStringLiteral("game")), BuiltProgram(),
+                                QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+        gameProgram_ = program_;
+    }
+    if (gameProgram_.isEmpty()) return false;
+    QProcessEnvironment env = ClientEnvironment();
+    for (const QString& pair : extraEnv) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    const QStringList command = user_.Command(gameProgram_, {});
+    return game_.Start(command.first(), command.mid(1), env, error);
+}
+
+GameWindows MutterDesk::Look() const {
+    GameWindows w;
+    if (GamePid() <= 0) return w;
+    for (quint64 id : x_.VisibleWindowsOf(GamePid())) {
+        std::optional<DeskWindow> info = x_.Describe(id);
+        if (!info || !info->viewable) continue;
+        if (info->isBox())
+            w.boxes << *info;
+        else if (!w.field)
+            w.field = *info;
+        else
+            ++w.others;
+    }
+    return w;
+}
+
+QString MutterDesk::WindowsLeftBehind() const {
+    QStringList left;
+    for (quint64 id : x_.WindowsNamed(QStringLiteral("Tumblewick"))) left << QStringLiteral("0x%1").arg(id, 0, 16);
+    return left.join(QStringLiteral(", "));
+}
+
+QImage MutterDesk::Screenshot(QString* error) const {
+    const GameWindows now = Look();
+    QList<DeskWindow> windows = now.boxes;
+    if (now.field) windows.prepend(*now.field);
+    return x_.Screen(choice_.screen, windows, error);
+}
+
+bool MutterDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
+                            QString* error) const {
+    // Where each window stands is read again: mutter may still move one.
+    DeskWindow now = field;
+    QList<DeskWindow> over;
+    for (const DeskWindow& box : boxes)
+        if (auto moved = x_.Describe(box.id)) over << *moved;
+    if (auto moved = x_.Describe(field.id)) now = *moved;
+    QImage before;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QImage screen = x_.Screen(choice_.screen, QList<DeskWindow>{now} + over, error);
+        if (screen.isNull()) return false;
+        QImage image = FieldOf(screen, now);
+        if (image == before) break;
+        before = std::move(image);
+    }
+    shot->field = before;
+    shot->window = now;
+    // Nothing but the client areas is drawn, so no shadow darkens the field.
+    shot->covered = CoveredBy(now, over);
+    return true;
+}
+
+bool MutterDesk::Activate(quint64 window, QString* error) {
+    if (x_.ActiveWindow() == window) return true;
+    const ToolResult r =
+        x_.Run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+    if (!r.ok() && error) *error = QStringLiteral("xdotool windowactivate: ") + r.describe();
+    return r.ok();
+}
+
+bool MutterDesk::PressKeys(const DeskWindow& window, const QStringList& keys, QString* error) {
+    return Activate(window.id, error) && input_.Type(keys, 40, error);
+}
+
+bool MutterDesk::HoldKey(const DeskWindow& window, const QString& key, int ms, QString* error) {
+    if (!Activate(window.id, error) || !input_.Press(key, true, error)) return false;
+    WaitFor([] { return false; }, ms, 10);
+    return input_.Press(key, false, error);
+}
+
+bool MutterDesk::Click(QPoint at, QString* error) { return input_.Click(at, error); }
+
+bool MutterDesk::Close(const DeskWindow& window, QString* error) {
+    // mutter draws the same frame on its XWayland as on X.
+    const WindowManagerRow* row = FindWindowManager(QStringLiteral("mutter"));
+    if (!row || !row->closeButton) {
+        if (error) *error = QStringLiteral("no close button known for mutter's frame");
+        return false;
+    }
+    return Click(row->closeButton(window.inner, window.frame), error);
+}
+
+}  // namespace harness

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "harness/gnome/xwayland_windows.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace harness {
+
+namespace {
+
+QString Text(const QByteArray& b) { return QString::fromUtf8(b); }
+
+QList<quint64> Ids(const QByteArray& out) {
+    QList<quint64> ids;
+    for (const QByteArray& line : out.split('\n')) {
+        bool ok = false;
+        const quint64 id = line.trimmed().toULongLong(&ok);
+        if (ok) ids.append(id);
+    }
+    return ids;
+}
+
+// The value after "name(TYPE) = " or "name(TYPE): " on xprop's line for a
+// property, continuation lines included; nullopt when the window lacks it.
+std::optional<QString> PropertyText(const QString& xprop, const QString& name) {
+    const QStringList lines = xprop.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.startsWith(name)) continue;
+        const QChar after = line.size() > name.size() ? line[name.size()] : QChar();
+        if (after != QLatin1Char('(') && after != QLatin1Char(':')) continue;
+        if (line.contains(QStringLiteral("not found")) || line.contains(QStringLiteral("no such atom")))
+            return std::nullopt;
+        QString value;
+        const qsizetype eq = line.indexOf(QStringLiteral(") = "));
+        if (eq >= 0)
+            value = line.mid(eq + 4);
+        else if (const qsizetype colon = line.indexOf(QStringLiteral("):")); colon >= 0)
+            value = line.mid(colon + 2);
+        for (int j = i + 1; j < lines.size() && lines[j].startsWith(QLatin1Char('\t')); ++j)
+            value += QLatin1Char('\n') + lines[j].trimmed();
+        return value.trimmed();
+    }
+    return std::nullopt;
+}
+
+QString Unquoted(QString s) {
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"'))) {
+        s = s.mid(1, s.size() - 2);
+        s.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        s.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    }
+    return s;
+}
+
+std::optional<QSize> SizeHint(const QString& hints, const QString& label) {
+    const QRegularExpression re(label + QStringLiteral(": (\\d+) by (\\d+)"));
+    const auto m = re.match(hints);
+    if (!m.hasMatch()) return std::nullopt;
+    return QSize(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+int XwininfoNumber(const QString& text, const QString& label, bool* ok) {
+    const QRegularExpression re(
+        QStringLiteral("^\\s*") + QRegularExpression::escape(label) + QStringLiteral(":\\s+(-?\\d+)"),
+        QRegularExpression::MultilineOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) {
+        *ok = false;
+        return 0;
+    }
+    return m.captured(1).toInt();
+}
+
+}  // namespace
+
+ToolResult XWaylandWindows::Run(const QString& tool, const QStringList& args, int timeoutMs) const {
+    return RunTool(tool, args, env_, timeoutMs);
+}
+
+QList<quint64> XWaylandWindows::VisibleWindowsOf(qint64 pid) const {
+    return Ids(Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--pid"), QString::number(pid)})
+                   .out);
+}
+
+QList<quint64> XWaylandWindows::WindowsNamed(const QString& regex) const {
+    return Ids(Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}).out);
+}
+
+std::optional<DeskWindow> XWaylandWindows::Describe(quint64 id) const {
+    const QString hex = QStringLiteral("0x%1").arg(id, 0, 16);
+    const ToolResult geo = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex});
+    if (!geo.ok()) return std::nullopt;  // gone meanwhile
+    const ToolResult props = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex});
+    if (!props.ok()) return std::nullopt;
+
+    DeskWindow w;
+    w.id = id;
+    const QString g = Text(geo.out);
+    bool ok = true;
+    const int x = XwininfoNumber(g, QStringLiteral("Absolute upper-left X"), &ok);
+    const int y = XwininfoNumber(g, QStringLiteral("Absolute upper-left Y"), &ok);
+    const int width = XwininfoNumber(g, QStringLiteral("Width"), &ok);
+    const int height = XwininfoNumber(g, QStringLiteral("Height"), &ok);
+    if (!ok) return std::nullopt;
+    w.inner = QRect(x, y, width, height);
+    w.viewable = g.contains(QStringLiteral("Map State: IsViewable"));
+
+    const QString p = Text(props.out);
+    w.xprop = p;
+    if (auto name = PropertyText(p, QStringLiteral("WM_NAME"))) w.wmName = Unquoted(*name);
+    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME")))
+        w.title = Unquoted(*name);
+    else
+        w.title = w.wmName;
+    if (auto types = PropertyText(p, QStringLiteral("_NET_WM_WINDOW_TYPE")))
+        for (const QString& t : types->split(QLatin1Char(','))) w.types << t.trimmed();
+    w.transient = PropertyText(p, QStringLiteral("WM_TRANSIENT_FOR")).has_value();
+    if (auto extents = PropertyText(p, QStringLiteral("_NET_FRAME_EXTENTS"))) {
+        const QStringList v = extents->split(QLatin1Char(','));
+        if (v.size() == 4)  // left, right, top, bottom
+            w.frame = QMargins(v[0].trimmed().toInt(), v[2].trimmed().toInt(), v[1].trimmed().toInt(),
+                               v[3].trimmed().toInt());
+    }
+    if (auto hints = PropertyText(p, QStringLiteral("WM_NORMAL_HINTS"))) {
+        w.minSize = SizeHint(*hints, QStringLiteral("minimum size"));
+        w.maxSize = SizeHint(*hints, QStringLiteral("maximum size"));
+    }
+    if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
+        for (QString a : actions->split(QLatin1Char(',')))
+            w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+    if (auto states = PropertyText(p, QStringLiteral("_NET_WM_STATE")))
+        for (QString s : states->split(QLatin1Char(','), Qt::SkipEmptyParts))
+            w.states << s.trimmed().remove(QStringLiteral("_NET_WM_STATE_"));
+    if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
+        for (const QString& word : motif->split(QLatin1Char(','))) {
+            bool good = false;
+            const quint32 v = word.trimmed().toUInt(&good, 0);
+            if (good) w.motifHints << v;
+        }
+    }
+    return w;
+}
+
+quint64 XWaylandWindows::ActiveWindow() const {
+    const QList<quint64> ids = Ids(Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).out);
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+QList<quint64> XWaylandWindows::Stacking() const {
+    const ToolResult r =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quint64> ids;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto m = hex.globalMatch(Text(r.out)); m.hasNext();) ids << m.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+QString XWaylandWindows::PixelReader() {
+#ifdef TUMBLEWICK_WINDOW_PIXELS
+    return QStringLiteral(TUMBLEWICK_WINDOW_PIXELS);
+#else
+    return {};
+#endif
+}
+
+QImage XWaylandWindows::Pixels(quint64 id, QString* error) const {
+    const ToolResult r = Run(PixelReader(), {QString::number(id)});
+    if (!r.ok()) {
+        if (error) *error = QStringLiteral("tumblewick_window_pixels: ") + r.describe();
+        return {};
+    }
+    QImage image = QImage::fromData(r.out, "PPM");
+    if (image.isNull() && error) *error = QStringLiteral("tumblewick_window_pixels wrote no picture");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage XWaylandWindows::Screen(QSize size, const QList<DeskWindow>& windows, QString* error) const {
+    QImage screen(size, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    for (quint64 id : Stacking()) {
+        for (const DeskWindow& w : windows) {
+            if (w.id != id || !w.viewable) continue;
+            const QImage pixels = Pixels(id, error);
+            if (pixels.isNull() && !Describe(id)) continue;  // it went meanwhile
+            if (pixels.isNull()) return {};
+            painter.drawImage(w.inner.topLeft(), pixels);
+        }
+    }
+    return screen;
+}
+
+}  // namespace harness
