@@ -3,9 +3,10 @@
 // and never answers (frozen, or stopped), and a stale socket nobody listens
 // on. With an X display at hand the game uses X, saying so in one line for
 // the silent one and nothing for the stale one, nor where there is no
-// Wayland display at all though Wayland is asked for first; with none, the one "cannot
-// open a display" line and status 1 within two seconds. No line of the
-// start-up ever begins with ": ".
+// Wayland display at all though Wayland is asked for first; with none, the
+// one "cannot open a display" line and status 1 soon after the
+// compositor's time to answer. No line of the start-up ever begins with
+// ": ".
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -148,7 +149,9 @@ private slots:
         clock.start();
         const ToolResult r = RunTool(BuiltProgram(), {}, env, 10000);
         QVERIFY2(r.finished, "the game waited on the silent compositor for ten seconds");
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("it took %1 ms").arg(clock.elapsed())));
+        // The compositor's time to answer, and a moment to start and end.
+        QVERIFY2(clock.elapsed() < host::qt::kCompositorAnswerMs + 1500,
+                 qPrintable(QStringLiteral("it took %1 ms").arg(clock.elapsed())));
         QCOMPARE(r.exitCode, 1);
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
         QVERIFY2(lines.size() == 1 && lines.first().startsWith("tumblewick: cannot open a display ("),

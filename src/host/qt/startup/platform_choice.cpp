@@ -23,10 +23,6 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// Long enough for a busy compositor, short enough that a stuck one costs
-// the start-up little.
-constexpr int kCompositorAnswerMs = 500;
-
 enum class Kind { Wayland, X, Other };
 
 // The display Qt's Wayland plugin takes when WAYLAND_DISPLAY is unset.

@@ -61,6 +61,12 @@ std::string WhyNoneOpens(const std::string& platforms, const DisplaysThere& disp
 // Whether a compositor announcing these globals draws its clients' frames.
 bool DrawsFrames(const std::vector<std::string>& globals);
 
+// How long the compositor is given to answer before it counts as silent.
+// Long enough for a busy one: mutter drawing in software beside two busy
+// cores has been seen to take more than half a second. A frozen compositor
+// leaves the player a frozen desktop anyway, so the wait costs little there.
+inline constexpr int kCompositorAnswerMs = 2000;
+
 // Reads the environment, asks the compositor, and sets QT_QPA_PLATFORM
 // when there is a choice to make. Call before the QApplication. A
 // compositor that does not answer in time is said in one line, with the
