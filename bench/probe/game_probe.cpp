@@ -5,10 +5,15 @@
 // handler is wrapped to log how late its tick ran against the play clock.
 //
 //   bench_game_probe [--play-ms N]
+//   bench_game_probe --boxes [--memory-ms N] [--landings N]
 //
 // Without --play-ms the play window runs from the field's first frame to
 // the start of the drop tick that lands the man, just before his first
-// message box; the probe then prints its measurement and leaves.
+// message box; the probe then prints its measurement and leaves. With
+// --boxes it plays on, answering every box with its default button, and
+// times each landing's first box from the drop tick that landed him to the
+// end of the paint of the box's first button; VmHWM is read N ms after the
+// first frame (10 s if not given), the first box's cost included.
 #include <memory>
 #include <string>
 
@@ -36,7 +41,10 @@ void Measure(host::Timer& timer, const char* name, bench::ProbeApplication& app,
         app.RecordTick(name, late, skipped);
         // The drop tick that lands the man ends the play window before its
         // message box appears.
-        if (endsThePlayWindow) app.MarkPlayEnd();
+        if (endsThePlayWindow) {
+            app.MarkPlayEnd();
+            app.MarkDropTick();
+        }
         handler();  // the timer may be gone after this: the field may unload
     };
 }
@@ -72,8 +80,8 @@ int main(int argc, char* argv[]) {
         app = made.get();
         return std::unique_ptr<QApplication>(std::move(made));
     };
-    hooks.beforeStart =
-        [&app, &measured](host::HostedProgram<host::qt::QtBackend, tumblewick::Program>& game) -> host::Program& {
+    hooks.beforeStart = [&app, &measured, options](
+                            host::HostedProgram<host::qt::QtBackend, tumblewick::Program>& game) -> host::Program& {
         host::FormsHost& host = game.host;
         auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
         app->isWatchedWindow = [&game](const QObject* object) {
@@ -84,7 +92,7 @@ int main(int argc, char* argv[]) {
             const tumblewick::Form1Controls* f = field();
             return f ? static_cast<double>(f->imgBarrel.Left) : -1.0;
         };
-        app->endAtFirstBox = true;
+        app->endAtFirstBox = !options.boxes;
         measured = std::make_unique<MeasuredGame>(game.program, *app);
         return *measured;
     };

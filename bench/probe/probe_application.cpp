@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -31,8 +32,15 @@ double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
 ProbeOptions ParseProbeOptions(int argc, char** argv) {
     ProbeOptions options;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--play-ms") options.playMs = std::atof(argv[i + 1]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option(argv[i]);
+        if (option == "--boxes") options.boxes = true;
+        if (i + 1 == argc) break;
+        if (option == "--play-ms") options.playMs = std::atof(argv[i + 1]);
+        if (option == "--memory-ms") options.memoryMs = std::atof(argv[i + 1]);
+        if (option == "--landings") options.landings = std::atoi(argv[i + 1]);
+        if (option == "--box-at") options.boxAtMs = std::atof(argv[i + 1]);
+    }
     return options;
 }
 
@@ -65,6 +73,26 @@ void ProbeApplication::RecordTick(const std::string& timer, double lateMs, bool 
     if (skipped) ++log.skipped;
 }
 
+namespace {
+
+void PrintNumbers(const std::vector<double>& values) {
+    std::fputc('[', stdout);
+    for (std::size_t i = 0; i < values.size(); ++i) std::printf(i ? ",%.4f" : "%.4f", values[i]);
+    std::fputc(']', stdout);
+}
+
+const char* KeyName(int key) {
+    switch (key) {
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    default: return "other";
+    }
+}
+
+}  // namespace
+
+void ProbeApplication::MarkDropTick() { dropTickMs_ = MonotonicMs(); }
+
 void ProbeApplication::MarkPlayEnd() {
     if (!firstFrameSeen_) return;
     Sample sample = Take();
@@ -84,7 +112,19 @@ void ProbeApplication::FirstFrame(QObject* window, double paintEndMs, long long 
     std::printf("{\"event\":\"first_frame\",\"mono_ns\":%lld,\"window\":%llu,\"platform\":\"%s\"}\n", paintEndNs,
                 windowId, platform.constData());
     std::fflush(stdout);
-    if (options_.playMs > 0) {
+    if (atFirstFrame) atFirstFrame();
+    if (options_.boxes) {
+        // The timer fires inside a box's wait as well: a box runs an event
+        // loop of its own.
+        QTimer::singleShot(static_cast<int>(options_.memoryMs), Qt::PreciseTimer, this, [this] {
+            Sample sample = Take();
+            sample.vmHwmKb = ProcStatusKb("VmHWM");
+            sample.vmRssKb = ProcStatusKb("VmRSS");
+            memoryAt_ = sample;
+            landingsBeforeMemory_ = static_cast<int>(landingBoxMs_.size());
+            if (static_cast<int>(landingBoxMs_.size()) >= options_.landings) FinishBoxes();
+        });
+    } else if (options_.playMs > 0) {
         QTimer::singleShot(static_cast<int>(options_.playMs), Qt::PreciseTimer, this, [this] {
             MarkPlayEnd();
             FinishPlay();
@@ -92,23 +132,32 @@ void ProbeApplication::FirstFrame(QObject* window, double paintEndMs, long long 
     }
 }
 
-namespace {
-
-void PrintNumbers(const std::vector<double>& values) {
-    std::fputc('[', stdout);
-    for (std::size_t i = 0; i < values.size(); ++i) std::printf(i ? ",%.4f" : "%.4f", values[i]);
-    std::fputc(']', stdout);
-}
-
-const char* KeyName(int key) {
-    switch (key) {
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Right: return "Right";
-    default: return "other";
+void ProbeApplication::BoxButtonPainted(QWidget& button, double paintEndMs) {
+    auto* box = qobject_cast<QMessageBox*>(button.window());
+    if (!box || box->property("benchAnswered").toBool()) return;
+    box->setProperty("benchAnswered", true);
+    if (dropTickMs_) {
+        landingBoxMs_.push_back(paintEndMs - *dropTickMs_);
+        dropTickMs_.reset();
     }
+    if (memoryAt_ && static_cast<int>(landingBoxMs_.size()) >= options_.landings) FinishBoxes();
+    // Answered as a player who reads it at once would: its default button.
+    QTimer::singleShot(0, box, [box] {
+        if (QPushButton* answer = box->defaultButton()) answer->click();
+    });
 }
 
-}  // namespace
+void ProbeApplication::FinishBoxes() {
+    const Sample end = memoryAt_.value_or(Take());
+    std::printf(
+        "{\"event\":\"done\",\"play_ms\":%.3f,\"vmhwm_kb\":%ld,\"vmrss_kb\":%ld,"
+        "\"landings_before_memory\":%d,\"landing_box_ms\":",
+        end.wallMs - playStart_.wallMs, end.vmHwmKb, end.vmRssKb, landingsBeforeMemory_);
+    PrintNumbers(landingBoxMs_);
+    std::printf(",\"ticks\":{}}\n");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 
 void ProbeApplication::FinishPlay() {
     if (!playEnd_) MarkPlayEnd();
@@ -127,7 +176,9 @@ void ProbeApplication::FinishPlay() {
         std::fputc('}', stdout);
         first = false;
     }
-    std::printf("},\"keys_seen\":%d,\"keys_unmoved\":%d,\"keys\":[", keysSeen_, keysUnmoved_);
+    std::printf("},\"landing_box_ms\":");
+    PrintNumbers(landingBoxMs_);
+    std::printf(",\"keys_seen\":%d,\"keys_unmoved\":%d,\"keys\":[", keysSeen_, keysUnmoved_);
     for (std::size_t i = 0; i < keys_.size(); ++i)
         std::printf("%s{\"key\":\"%s\",\"paint_ms\":%.4f,\"flush_ms\":%.4f}", i ? "," : "", KeyName(keys_[i].key),
                     keys_[i].paintMs, keys_[i].flushMs);
@@ -165,6 +216,12 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
         return result;
     }
     case QEvent::Paint: {
+        if ((options_.boxes || options_.boxAtMs > 0) && firstFrameSeen_ && qobject_cast<QPushButton*>(receiver) &&
+            qobject_cast<QMessageBox*>(static_cast<QWidget*>(receiver)->window())) {
+            const bool result = QApplication::notify(receiver, event);
+            BoxButtonPainted(*static_cast<QWidget*>(receiver), MonotonicMs());
+            return result;
+        }
         if (!isWatchedWindow || !isWatchedWindow(receiver)) return QApplication::notify(receiver, event);
         if (firstFrameSeen_ && !playEnd_) {
             auto* widget = qobject_cast<QWidget*>(receiver);

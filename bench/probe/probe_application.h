@@ -30,8 +30,20 @@ struct ProbeOptions {
     // How long after the first frame the play window ends; 0 leaves it to
     // the program (the game ends it at its first message box).
     double playMs = 0;
+    // Play on through the boxes after the landings: each box is answered
+    // with its default button once a button of it has painted, VmHWM is
+    // read `memoryMs` after the first frame, and the run ends once that is
+    // read and `landings` landings have shown their first box.
+    bool boxes = false;
+    double memoryMs = 10000;
+    int landings = 2;
+    // The baseline only: a plain Qt message box this long after the first
+    // frame, answered as the game's are, to show what a first box costs
+    // any Qt program.
+    double boxAtMs = 0;
 };
-// Reads --play-ms N; anything else is left for Qt.
+// Reads --play-ms N, --boxes, --memory-ms N, --landings N and --box-at N;
+// anything else is left for Qt.
 ProbeOptions ParseProbeOptions(int argc, char** argv);
 
 // One timer's ticks: how late each ran against its schedule, in ms.
@@ -68,8 +80,14 @@ public:
     // End the play window when the first message box shows, at the last
     // point marked with MarkPlayEnd (or then, if none was marked).
     bool endAtFirstBox = false;
+    // Called once, at the end of the first frame.
+    std::function<void()> atFirstFrame;
+    const ProbeOptions& Options() const { return options_; }
 
     void RecordTick(const std::string& timer, double lateMs, bool skipped);
+    // The start of a drop tick: if it lands the man, the next box to paint
+    // is the landing's.
+    void MarkDropTick();
     // A candidate end of the play window, taken before the work that follows.
     void MarkPlayEnd();
     // Prints the whole measurement and leaves the process at once.
@@ -98,6 +116,9 @@ private:
 
     static Sample Take();
     void FirstFrame(QObject* window, double paintEndMs, long long paintEndNs);
+    // A button of a message box has painted: the box is on the screen.
+    void BoxButtonPainted(QWidget& button, double paintEndMs);
+    [[noreturn]] void FinishBoxes();
 
     ProbeOptions options_;
     bool firstFrameSeen_ = false;
@@ -116,6 +137,12 @@ private:
     std::optional<std::size_t> awaitingFlush_;  // a key sample whose frame is on its way
     int updateDepth_ = 0;
     QWindow* watchedWindowHandle_ = nullptr;
+
+    // The boxes' run.
+    std::optional<double> dropTickMs_;  // the latest drop tick with no box painted since
+    std::vector<double> landingBoxMs_;  // each landing's tick to its first box painted
+    std::optional<Sample> memoryAt_;    // read memoryMs after the first frame
+    int landingsBeforeMemory_ = 0;      // landing boxes painted by then
 };
 
 }  // namespace bench

@@ -2,11 +2,11 @@
 #include "host/qt/boxes/message_box.h"
 
 #include <QEventLoop>
-#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 
+#include "host/qt/boxes/box_buttons.h"
 #include "host/qt/boxes/box_keys.h"
 #include "host/qt/boxes/box_modality.h"
 #include "host/qt/boxes/title_room.h"
@@ -54,21 +54,18 @@ int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality mod
     // anew.
     box.setWindowModality(modality == BoxModality::KeptByQt ? Qt::ApplicationModal : Qt::NonModal);
 
+    // The program's boxes carry words only, never the green and red pictures
+    // a desktop's theme may dress Yes and No in.
     QPushButton* yes = nullptr;
     if (AsksYesOrNo(request.buttons)) {
-        yes = box.addButton(QMessageBox::Yes);
-        QPushButton* no = box.addButton(QMessageBox::No);
+        yes = AddPlainButton(box, QMessageBox::Yes);
+        AddPlainButton(box, QMessageBox::No);
         box.setDefaultButton(yes);
         AnswerOnlyByButton(box);
-        // The desktop's theme may dress Yes and No in green and red; the
-        // program's boxes carry words only.
-        yes->setIcon(QIcon());
-        no->setIcon(QIcon());
     } else {
-        QPushButton* ok = box.addButton(QMessageBox::Ok);
+        QPushButton* ok = AddPlainButton(box, QMessageBox::Ok);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
-        ok->setIcon(QIcon());
     }
 
     MakeRoomForTitle(box);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "host/command_line.h"
 #include "host/qt/messages/display_failure.h"
@@ -58,7 +59,12 @@ QApplication& DesktopStart::OpenTheDisplay(int& argc, char* argv[], const Applic
     guard.Release();
     displayLost_.emplace(identity_.name);
     compositorSlips_.emplace();
-    SayWhenNoFont(identity_.name.c_str());
+    // Asked once the event loop runs, after the field's window has been
+    // sent to the screen: fontconfig loading its font list takes a few
+    // milliseconds, which before then would hold back the window's map. The
+    // first frame's label reads the same list; the window manager maps the
+    // window meanwhile.
+    QTimer::singleShot(0, application_.get(), [name = identity_.name] { SayWhenNoFont(name.c_str()); });
     return *application_;
 }
 
