@@ -94,6 +94,7 @@ private slots:
     void window_data() { AddDeskRows(); }
     void window() {
         QFETCH(QString, desk);
+        if (const QString why = CannotRunHere(desk); !why.isEmpty()) QSKIP(qPrintable(why));
         X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));
         StartedOnDesk g;
@@ -186,6 +187,7 @@ private slots:
     }
     void moveJustBeforeFullScreen() {
         QFETCH(QString, desk);
+        if (const QString why = CannotRunHere(desk); !why.isEmpty()) QSKIP(qPrintable(why));
         X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));
         StartedOnDesk g;
@@ -251,6 +253,7 @@ private slots:
     }
     void waysOut() {
         QFETCH(QString, desk);
+        if (const QString why = CannotRunHere(desk); !why.isEmpty()) QSKIP(qPrintable(why));
         QFETCH(QString, way);
         X11Desk* session = DeskNamed(desk);
         QVERIFY2(session, qPrintable(lastError_));

@@ -35,6 +35,7 @@ private slots:
     }
     void keysReachTheBox() {
         QFETCH(QString, desk);
+        if (const QString why = CannotRunHere(desk); !why.isEmpty()) QSKIP(qPrintable(why));
         QFETCH(QString, key);
         QString error;
         X11Desk* session = desks_.Get(desk, &error);

@@ -26,8 +26,10 @@ Setup StartDesk(Desk& desk, Pictures* pictures, const QStringList& alsoNeeded) {
     if (!missing.isEmpty())
         return Setup{.skip = QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
                                  .arg(missing.join(QStringLiteral(", ")))};
+    if (const QString why = desk.CannotRunHere(); !why.isEmpty()) return Setup{.skip = why};
     Setup setup;
     if (!desk.Start(&setup.failure)) return setup;
+    if (const QString why = desk.CannotRunHere(); !why.isEmpty()) return Setup{.skip = why};
     if (pictures && !pictures->Load(PictureDir(), &setup.failure)) return setup;
     setup.failure.clear();
     return setup;

@@ -55,6 +55,11 @@ public:
     int Scale() const { return choice_.scale; }
     // The programs this desk needs that the machine lacks; empty when all are there.
     virtual QStringList MissingTools() const = 0;
+    // Why the desk cannot run here although its tools are installed (a
+    // release that left out what the desk drives, as the tools themselves
+    // tell); empty where it can. Asked before Start and again after it, for
+    // what only a running desk shows.
+    virtual QString CannotRunHere() const { return {}; }
     virtual bool Start(QString* error) = 0;
     // Who the desk's clients run as ("root" or "nobody", say).
     virtual QString Owner() const = 0;

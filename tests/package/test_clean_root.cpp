@@ -16,10 +16,12 @@
 
 #include "support/skip_without.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <unistd.h>
 
@@ -36,8 +38,9 @@ const QString kAppId = QStringLiteral(TUMBLEWICK_APP_ID);
 const QString kUser = QStringLiteral("player");
 
 // The release this machine runs, as /etc/os-release names it
-// (VERSION_CODENAME: bookworm, trixie); empty with *why where it says none.
-QString ThisRelease(QString* why) {
+// (VERSION_CODENAME: bookworm, trixie, and forky on unstable); empty with
+// *why where it says none.
+QString ThisCodename(QString* why) {
     QFile file(QStringLiteral("/etc/os-release"));
     if (!file.open(QIODevice::ReadOnly)) {
         *why = QStringLiteral("/etc/os-release: ") + file.errorString();
@@ -80,6 +83,68 @@ QStringList HostSources() {
     return files;
 }
 
+// The suite this machine installs from, as its apt sources name it: the
+// first of the main archive's (not the security archive's), "bookworm" or
+// "sid". Unstable's os-release names the next release's codename (forky),
+// which is testing's, so a root of that name would be of another release:
+// the root is made of the suite apt itself takes; empty where the sources
+// name none.
+QString SourcesSuite(const QStringList& files) {
+    for (const QString& name : files) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QString uri;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith(QLatin1Char('#'))) continue;
+            if (name.endsWith(QStringLiteral(".sources"))) {
+                // deb822: a stanza's URIs, then its Suites.
+                if (line.isEmpty()) uri.clear();
+                if (line.startsWith(QStringLiteral("URIs:"))) uri = line.mid(5).trimmed();
+                if (line.startsWith(QStringLiteral("Suites:")) && !uri.contains(QStringLiteral("security")))
+                    return line.mid(7).trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+                continue;
+            }
+            // deb [options] URI SUITE COMPONENT...
+            QString rest = line;
+            if (!rest.startsWith(QStringLiteral("deb "))) continue;
+            rest = rest.mid(4).trimmed();
+            if (rest.startsWith(QLatin1Char('['))) rest = rest.mid(rest.indexOf(QLatin1Char(']')) + 1).trimmed();
+            const QStringList fields = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() >= 2 && !fields[0].contains(QStringLiteral("security"))) return fields[1];
+        }
+    }
+    return {};
+}
+
+// A Release file's date: "Fri, 06 Nov 2026 08:08:01 UTC".
+QDateTime ReleaseDate(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\s+(UTC|GMT|\\+0000)$")));
+    QDateTime date = QDateTime::fromString(text, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+    date.setTimeZone(QTimeZone::utc());
+    return date;
+}
+
+// Whether the archive's Release file for `suite`, as this machine's apt
+// last fetched it, has passed its Valid-Until date: a snapshot of unstable
+// does, and apt then refuses it unless told not to look.
+bool ReleaseExpired(const QString& suite) {
+    const QDir lists(QStringLiteral("/var/lib/apt/lists"));
+    for (const QString& name : lists.entryList({QStringLiteral("*Release")}, QDir::Files)) {
+        QFile file(lists.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        bool ours = false;
+        QDateTime until;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line == QStringLiteral("Suite: ") + suite || line == QStringLiteral("Codename: ") + suite) ours = true;
+            if (line.startsWith(QStringLiteral("Valid-Until:"))) until = ReleaseDate(line.mid(12).trimmed());
+        }
+        if (ours && until.isValid() && until < QDateTime::currentDateTimeUtc()) return true;
+    }
+    return false;
+}
+
 QString Tail(const QByteArray& text) { return QString::fromLocal8Bit(text.right(1500)); }
 
 }  // namespace
@@ -88,7 +153,7 @@ class CleanRootTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir work_;
-    QString suite_;  // the release this machine runs, and the root's
+    QString suite_;  // the suite this machine installs from, and the root's
     QString root_;
     QString deb_;
     X11Desk desk_;
@@ -149,10 +214,18 @@ private slots:
         if (!ns.ok())
             QSKIP(qPrintable(QStringLiteral("no mount namespace for the root's /proc here: ") + ns.describe()));
         QString why;
-        suite_ = ThisRelease(&why);
-        if (suite_.isEmpty()) QSKIP(qPrintable(QStringLiteral("no release to make the root of: ") + why));
+        const QString codename = ThisCodename(&why);
+        if (codename.isEmpty()) QSKIP(qPrintable(QStringLiteral("no release to make the root of: ") + why));
         const QStringList sources = HostSources();
         if (sources.isEmpty()) QSKIP("this machine has no apt sources, so no archive to make a root from");
+        suite_ = SourcesSuite(sources);
+        if (suite_.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("this machine's apt sources (%1) name no suite to make a root of")
+                                 .arg(sources.join(QStringLiteral(", ")))));
+        // mmdebstrap writes its apt options into the root too, so the
+        // root's own apt takes the same Release file.
+        QStringList aptOptions;
+        if (ReleaseExpired(suite_)) aptOptions << QStringLiteral("--aptopt=Acquire::Check-Valid-Until \"false\"");
 
         const BuiltPackage built = PackageFromUmaskBuilds(QStringLiteral("077"));
         if (!built.skipped.isEmpty()) QSKIP(qPrintable(built.skipped));
@@ -166,8 +239,8 @@ private slots:
         const ToolResult made = RunTool(
             QStringLiteral("mmdebstrap"),
             QStringList{QStringLiteral("--quiet"), QStringLiteral("--mode=root"), QStringLiteral("--variant=apt"),
-                        QStringLiteral("--include=passwd"), QStringLiteral("--format=directory"), suite_, root_} +
-                sources,
+                        QStringLiteral("--include=passwd"), QStringLiteral("--format=directory")} +
+                aptOptions + QStringList{suite_, root_} + sources,
             QProcessEnvironment::systemEnvironment(), 900000);
         if (!made.ok())
             QSKIP(qPrintable(QStringLiteral("mmdebstrap could not make a %1 root from %2: %3")
@@ -175,8 +248,8 @@ private slots:
         // The root is of this machine's release.
         QFile release(root_ + QStringLiteral("/etc/os-release"));
         QVERIFY2(release.open(QIODevice::ReadOnly), qPrintable(release.errorString()));
-        QVERIFY2(release.readAll().contains("VERSION_CODENAME=" + suite_.toUtf8() + '\n'),
-                 qPrintable(QStringLiteral("the root made is not of %1").arg(suite_)));
+        QVERIFY2(release.readAll().contains("VERSION_CODENAME=" + codename.toUtf8() + '\n'),
+                 qPrintable(QStringLiteral("the root made of %1 is not of %2").arg(suite_, codename)));
 
         deb_ = QStringLiteral("/tmp/") + QFileInfo(built.deb).fileName();
         QVERIFY2(QFile::copy(built.deb, root_ + deb_), "could not copy the package into the root");

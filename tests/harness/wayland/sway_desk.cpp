@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -207,6 +209,10 @@ QStringList SwayDesk::MissingTools() const {
     for (const char* tool : {"python3", "sway", "swaymsg", "grim", "wtype", "Xwayland"})
         if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (::geteuid() == 0 && !OnPath(QStringLiteral("setpriv"))) missing << QStringLiteral("setpriv");
+    // The X window that tries which keys arrive (Start), and the other way to type at it.
+    if (options_.xwayland)
+        for (const char* tool : {"xev", "xdotool"})
+            if (!OnPath(QLatin1String(tool))) missing << QLatin1String(tool);
     if (WaylandPlatformPlugin().isEmpty()) missing << QStringLiteral("the Qt Wayland platform plugin (qt6-wayland)");
     return missing;
 }
@@ -264,7 +270,99 @@ bool SwayDesk::Start(QString* error) {
         if (name == QStringLiteral("SWAYSOCK")) swaySock_ = value;
         if (name == QStringLiteral("DISPLAY")) xDisplay_ = value;
     }
+    return xDisplay_.isEmpty() || ChooseXKeys(error);
+}
+
+namespace {
+
+// The title of the desk's own X window that tries the keyboard.
+constexpr const char* kKeyProbeTitle = "tumblewick-key-probe";
+
+}  // namespace
+
+bool SwayDesk::KeyArrives(QProcess& probe, QByteArray* seen, const QString& key, const QString& tool,
+                          QString* arrived) const {
+    const qsizetype from = seen->size();
+    QStringList xdotool{QStringLiteral("key")};
+    // The X server reads the first key of a keyboard that was not the
+    // last to type on the keymap of the one that was: after the wtype
+    // before it, xdotool's first key arrives as another key (Escape on
+    // sway 1.10) or as none (1.12). A Shift, typed first, takes that.
+    if (tool == QStringLiteral("xdotool")) xdotool << QStringLiteral("Shift_L");
+    const bool sent = tool == QStringLiteral("wtype")
+                          ? Run(QStringLiteral("wtype"), OneKeymap() + QStringList{QStringLiteral("-k"), key}).ok()
+                          : Run(QStringLiteral("xdotool"), xdotool << key).ok();
+    if (!sent) {
+        *arrived = QStringLiteral("nothing (%1 failed)").arg(tool);
+        return false;
+    }
+    // xev: "KeyRelease event, ..." then "... keycode 113 (keysym 0xff51, Left), ...".
+    static const QRegularExpression release(
+        QStringLiteral("KeyRelease event.*?keycode (\\d+) \\(keysym 0x[0-9a-f]+, ([^)]+)\\)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    *arrived = QStringLiteral("nothing");
+    return WaitFor(
+        [&] {
+            *seen += probe.readAllStandardOutput();
+            for (const QRegularExpressionMatch& m : release.globalMatch(QString::fromLocal8Bit(seen->mid(from)))) {
+                if (m.captured(2) == key) return true;
+                if (m.captured(2) != QStringLiteral("Shift_L"))
+                    *arrived = QStringLiteral("key code %1 (%2)").arg(m.captured(1), m.captured(2));
+            }
+            return false;
+        },
+        5000);
+}
+
+bool SwayDesk::ChooseXKeys(QString* error) {
+    // sway 1.12's XWayland reads every key a wtype keyboard sends as X key
+    // code 9 (Escape), whatever its keymap says; xdotool's keys, typed in
+    // the X server itself, arrive. Which of them this desk's keys take is
+    // seen, not guessed from a version.
+    QProcess probe;
+    probe.setProcessEnvironment(ClientEnvironment());
+    const QStringList command =
+        AsUser(QStringLiteral("xev"), {QStringLiteral("-name"), QLatin1String(kKeyProbeTitle), QStringLiteral("-event"),
+                                       QStringLiteral("keyboard"), QStringLiteral("-event"), QStringLiteral("focus")});
+    probe.start(command.first(), command.mid(1));
+    if (!probe.waitForStarted(10000)) {
+        *error = QStringLiteral("xev: ") + probe.errorString();
+        return false;
+    }
+    const auto end = qScopeGuard([&] {
+        probe.kill();
+        probe.waitForFinished(5000);
+    });
+    QByteArray seen;
+    const QString criteria = QStringLiteral("[title=\"^%1$\"] focus").arg(QLatin1String(kKeyProbeTitle));
+    const bool focused = WaitFor(
+        [&] {
+            seen += probe.readAllStandardOutput();
+            if (seen.contains("FocusIn")) return true;
+            Run(QStringLiteral("swaymsg"), {criteria});  // fails until sway has the window
+            return false;
+        },
+        20000, 100);
+    if (!focused) {
+        *error = QStringLiteral("the desk's own X window never got the keyboard; xev said: ") +
+                 QString::fromLocal8Bit(seen.right(400) + probe.readAllStandardError().right(400));
+        return false;
+    }
+    QString byWtype, byXdotool;
+    if (KeyArrives(probe, &seen, QStringLiteral("Left"), QStringLiteral("wtype"), &byWtype)) return true;
+    xKeysByXdotool_ = KeyArrives(probe, &seen, QStringLiteral("Left"), QStringLiteral("xdotool"), &byXdotool);
+    if (!xKeysByXdotool_)
+        xKeysLost_ = QStringLiteral(
+                         "no keys reach an X window whole on this sway's XWayland: Left typed by wtype "
+                         "arrived as %1, by xdotool as %2")
+                         .arg(byWtype, byXdotool);
     return true;
+}
+
+bool SwayDesk::IsXWindow(qint64 conId) const {
+    for (const View& v : Views())
+        if (v.conId == conId) return v.shell == QStringLiteral("xwayland");
+    return false;
 }
 
 QProcessEnvironment SwayDesk::ClientEnvironment() const {
@@ -428,6 +526,14 @@ QStringList SwayDesk::OneKeymap() const {
 
 bool SwayDesk::PressKeys(qint64 conId, const QStringList& keys, QString* error) {
     if (!Focus(conId, error)) return false;
+    if (xKeysByXdotool_ && IsXWindow(conId)) {
+        const ToolResult r =
+            Run(QStringLiteral("xdotool"),
+                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
+        if (!r.ok() && error)
+            *error = QStringLiteral("xdotool key %1: ").arg(keys.join(QLatin1Char(' '))) + r.describe();
+        return r.ok();
+    }
     QStringList args = OneKeymap();
     for (int i = 0; i < keys.size(); ++i) {
         if (i > 0) args << QStringLiteral("-s") << QStringLiteral("40");
@@ -440,6 +546,14 @@ bool SwayDesk::PressKeys(qint64 conId, const QStringList& keys, QString* error) 
 
 bool SwayDesk::HoldKey(qint64 conId, const QString& key, int ms, QString* error) {
     if (!Focus(conId, error)) return false;
+    if (xKeysByXdotool_ && IsXWindow(conId)) {
+        const ToolResult r = Run(QStringLiteral("xdotool"),
+                                 {QStringLiteral("keydown"), key, QStringLiteral("sleep"), QString::number(ms / 1000.0),
+                                  QStringLiteral("keyup"), key},
+                                 ms + 10000);
+        if (!r.ok() && error) *error = QStringLiteral("xdotool keydown %1 keyup %1: ").arg(key) + r.describe();
+        return r.ok();
+    }
     const QStringList args =
         OneKeymap() +
         QStringList{QStringLiteral("-P"), key, QStringLiteral("-s"), QString::number(ms), QStringLiteral("-p"), key};

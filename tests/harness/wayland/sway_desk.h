@@ -4,10 +4,12 @@
 // backend with one output of a chosen size and scale, run (as sway insists)
 // by an unprivileged user when the harness itself is root, with its own
 // runtime folder; the game native on it, or on its XWayland. grim stands in
-// for a person's eyes, wtype for the keyboard, swaymsg for what the
-// compositor knows of the windows.
+// for a person's eyes, wtype for the keyboard (xdotool at X windows where
+// wtype's keys do not arrive there whole), swaymsg for what the compositor
+// knows of the windows.
 #include <QImage>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -59,7 +61,12 @@ public:
     // The programs a desk needs that this machine lacks, the Qt Wayland
     // platform plugin among them; empty when all are there.
     QStringList MissingTools() const override;
+    // With XWayland, Start first types a key at an X window of the desk's
+    // own and reads it back: keys go by wtype where its keys arrive whole,
+    // by xdotool where only those do, and the desk cannot run where neither
+    // arrives (the reason is given here).
     bool Start(QString* error) override;
+    QString CannotRunHere() const override { return xKeysLost_; }
     QString Owner() const override;
 
     // The game (QT_QPA_PLATFORM=wayland, or xcb where it runs on
@@ -156,6 +163,13 @@ public:
     DeskWindow InScreenPixels(const View& view) const;
 
 private:
+    // Whether `key` typed by `tool` (wtype or xdotool) arrives as itself
+    // at the X window `probe` watches with xev; *arrived says what came,
+    // key code and key name as xev says them.
+    bool KeyArrives(QProcess& probe, QByteArray* seen, const QString& key, const QString& tool, QString* arrived) const;
+    // Which tool types at XWayland's windows (see Start).
+    bool ChooseXKeys(QString* error);
+    bool IsXWindow(qint64 conId) const;
     QStringList AsUser(const QString& program, const QStringList& args) const;
     bool PrepareFolders(QString* error);
     QString CopyGame(const QString& folder, QString* error) const;
@@ -170,6 +184,8 @@ private:
     UnprivilegedUser user_;
     QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
     bool gameOnXWayland_ = false;
+    bool xKeysByXdotool_ = false;  // X windows take xdotool's keys: wtype's arrive as others
+    QString xKeysLost_;            // why no tool's keys reach an X window whole here
     Child game_{QStringLiteral("tumblewick")};
     QString gameProgram_;
 };

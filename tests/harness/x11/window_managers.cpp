@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include "harness/tools.h"
 
 namespace harness {
 namespace {
@@ -36,6 +40,23 @@ std::function<QPoint(const QRect&, const QMargins&)> CloseFromTheRight(int fromR
         const QRect outer = inner.marginsAdded(frame);
         return QPoint(outer.right() - frame.right() - fromRight, outer.top() + frame.top() / 2);
     };
+}
+
+// mutter 51 (GNOME 49 and later) is a Wayland compositor only: it has no
+// --x11 and stops at once with "Unknown option --x11". Its own list of
+// options says so before any desk is started.
+QString MutterWithoutX11() {
+    const ToolResult help =
+        RunTool(QStringLiteral("mutter"), {QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
+    const QString options = QString::fromLocal8Bit(help.out + help.err);
+    // Only a list of options that has its Wayland ones tells anything.
+    if (!help.finished || !options.contains(QStringLiteral("--wayland"))) return {};
+    static const QRegularExpression x11Option(QStringLiteral("(^|\\s)--x11(\\s|=|,|$)"),
+                                              QRegularExpression::MultilineOption);
+    if (x11Option.match(options).hasMatch()) return {};
+    return QStringLiteral(
+        "this mutter has no X11 window manager: its --help lists no --x11 (mutter --x11 says \"Unknown option "
+        "--x11\"; GNOME 49 and later run on Wayland only, where wayland.mutter.xwayland is GNOME's desk)");
 }
 
 QList<WindowManagerRow> MakeRows() {
@@ -105,7 +126,8 @@ QList<WindowManagerRow> MakeRows() {
                  .closeButton = CloseFromTheRight(18),
                  .shadow = QMargins(20, 20, 20, 24),
                  .package = QStringLiteral("mutter"),
-                 .desktop = QStringLiteral("GNOME")});
+                 .desktop = QStringLiteral("GNOME"),
+                 .cannotManageX = MutterWithoutX11});
     // Xfce's, with its compositor off (no GL on Xvfb). It keeps its
     // settings in xfconfd, which the desk's session bus starts for it:
     // xfwm4 4.20 (Debian 13) exits at once without a session bus.
@@ -161,6 +183,18 @@ QStringList MissingCompanions(const WindowManagerRow& row) {
         if (CompanionPath(companion).isEmpty() && !BusActivates(companion.busName))
             missing << QStringLiteral("%1 (%2)").arg(companion.program, companion.package);
     return missing;
+}
+
+QString CannotRunHere(const WindowManagerRow& row) {
+    if (!row.cannotManageX || !OnPath(row.program)) return {};
+    static QHash<QString, QString> said;
+    if (const auto known = said.constFind(row.name); known != said.cend()) return *known;
+    return said[row.name] = row.cannotManageX();
+}
+
+QString CannotRunHere(const QString& name) {
+    const WindowManagerRow* row = FindWindowManager(name);
+    return row ? CannotRunHere(*row) : QString();
 }
 
 const QList<WindowManagerRow>& WindowManagers() {

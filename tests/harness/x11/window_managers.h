@@ -64,6 +64,10 @@ struct WindowManagerRow {
     // The desktop whose own window manager this is ("KDE", "GNOME",
     // "Xfce"); empty for a stand-alone one.
     QString desktop;
+    // Why the installed program cannot manage an X screen at all, as the
+    // program itself tells (a release that left X behind); empty where it
+    // can. Unset: it always can.
+    std::function<QString()> cannotManageX;
 };
 
 // Where `companion` is installed (/usr/libexec or /usr/lib/TRIPLET/libexec);
@@ -75,6 +79,13 @@ bool BusActivates(const QString& busName);
 // The companions of `row` that are neither installed nor started by the
 // bus, as "program (package)", for a skip message.
 QStringList MissingCompanions(const WindowManagerRow& row);
+
+// Why `row`'s window manager, though installed, cannot run on this
+// machine's X desks: asked of the program once, then remembered; empty
+// where it can, or where it is not installed (MissingTools says that).
+QString CannotRunHere(const WindowManagerRow& row);
+// The same for the row named `name`; empty for a name no row has.
+QString CannotRunHere(const QString& name);
 
 // Every row, in the order the tests run on them.
 const QList<WindowManagerRow>& WindowManagers();

@@ -115,6 +115,8 @@ QStringList X11Desk::MissingTools() const {
     return missing;
 }
 
+QString X11Desk::CannotRunHere() const { return harness::CannotRunHere(windowManager_); }
+
 bool X11Desk::PlacesWindowsLate() const {
     const WindowManagerRow* row = FindWindowManager(windowManager_);
     return row && row->placesWindowsLate;
@@ -278,6 +280,10 @@ bool X11Desk::StartWindowManager(QString* error) {
     const WindowManagerRow* row = FindWindowManager(windowManager_);
     if (!row) {
         *error = QStringLiteral("no way known to start the window manager ") + windowManager_;
+        return false;
+    }
+    if (const QString why = harness::CannotRunHere(*row); !why.isEmpty()) {
+        *error = why;
         return false;
     }
     const QDir dir(scratch_.path());

@@ -39,6 +39,9 @@ public:
     // The programs this desk needs that the machine lacks (its window
     // manager and the row's companions among them); empty when all are there.
     QStringList MissingTools() const override;
+    // Where its window manager cannot manage an X screen here (see
+    // window_managers.h), why.
+    QString CannotRunHere() const override;
     // Starts Xvfb (1280x1024 and 24 bits unless told otherwise, 96 dpi, no
     // TCP), a session bus and the window manager, and waits until each answers.
     bool Start(QString* error) override;
