@@ -48,14 +48,20 @@ private slots:
         p.start(QStringLiteral(TUMBLEWICK_STOPPED_RUN_SUBJECT), QStringList());
         QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
 
-        // Until it has said where both its folders are.
+        // Until it has said where both its folders are (after Qt Test's own
+        // lines, which may come in a read of their own).
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count('\n') >= 2, 20000);
         QString runtime, scratch;
-        for (const QByteArray& line : out.split('\n')) {
-            if (line.startsWith("runtime ")) runtime = QFile::decodeName(line.mid(8));
-            if (line.startsWith("scratch ")) scratch = QFile::decodeName(line.mid(8));
-        }
+        const auto saidBoth = [&] {
+            out += p.readAllStandardOutput();
+            // Whole lines only: a path may still be on its way.
+            for (const QByteArray& line : out.left(out.lastIndexOf('\n') + 1).split('\n')) {
+                if (line.startsWith("runtime ")) runtime = QFile::decodeName(line.mid(8));
+                if (line.startsWith("scratch ")) scratch = QFile::decodeName(line.mid(8));
+            }
+            return !runtime.isEmpty() && !scratch.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saidBoth(), 20000);
         // Both made, in the TMPDIR it was given, and the scratch folder holding a file.
         QVERIFY2(QFileInfo(runtime).fileName().startsWith(QStringLiteral("run")) &&
                      runtime.startsWith(tmp.path() + QStringLiteral("/tumblewick-test-run-")) &&

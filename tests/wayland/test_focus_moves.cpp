@@ -37,9 +37,13 @@ class FocusMovesTest : public QObject {
         return found;
     }
 
-    bool GameHasTheFocus() const {
-        for (const View& v : desk_.GameViews())
-            if (v.focused) return true;
+    // Whether the box of the program `pid` holds the keyboard: any window
+    // of it but its field. A box whose field took the keyboard takes it
+    // back, and until it has, a move of the focus elsewhere could be
+    // overtaken by it.
+    bool BoxHasTheFocus(qint64 pid, qint64 fieldConId) const {
+        for (const View& v : desk_.Views())
+            if (v.pid == pid && v.focused && v.conId != fieldConId) return true;
         return false;
     }
 
@@ -58,15 +62,33 @@ private slots:
         QVERIFY2(WaitForBox(desk_, 10000, &error), qPrintable(error));
         const std::optional<View> other = StartOther(&error);
         QVERIFY2(other, qPrintable(error));
+        // The other copy paused at once: a round of its own would land on a
+        // busy machine while the focus still moves, and its next box come up
+        // and take the keyboard from whichever window held it.
+        QVERIFY2(desk_.PressKeys(other->conId, {QStringLiteral("p")}, &error), qPrintable(error));
+        QVERIFY2(WaitFor(
+                     [&] {
+                         int shown = 0;
+                         for (const View& v : desk_.Views())
+                             if (v.pid == other_.Pid() && v.visible) ++shown;
+                         return shown >= 2;
+                     },
+                     10000),
+                 "the other copy's pause box never showed");
         for (int i = 0; i < 100; ++i) {
-            QVERIFY2(desk_.Focus(other->conId, &error), qPrintable(error));
-            // The field is given the focus; the box that waits may take it
-            // back at once, so either of the game's windows will do.
-            const ToolResult r =
-                desk_.Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(g.field.id)});
-            QVERIFY2(r.ok(), qPrintable(r.describe()));
-            QVERIFY2(WaitFor([&] { return GameHasTheFocus(); }, 5000),
-                     qPrintable(QStringLiteral("the game never had the focus back, time %1").arg(i + 1)));
+            // Each field in turn is given the focus, and the box over it takes
+            // it back before the next move.
+            for (const auto& [pid, fieldConId] :
+                 {std::pair{other_.Pid(), other->conId}, std::pair{desk_.GamePid(), qint64(g.field.id)}}) {
+                const ToolResult r =
+                    desk_.Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(fieldConId)});
+                QVERIFY2(r.ok(), qPrintable(r.describe()));
+                QVERIFY2(WaitFor([&] { return BoxHasTheFocus(pid, fieldConId); }, 5000),
+                         qPrintable(QStringLiteral("time %1: the box of %2 did not take the keyboard back")
+                                        .arg(i + 1)
+                                        .arg(pid == desk_.GamePid() ? QStringLiteral("the game")
+                                                                    : QStringLiteral("the other copy"))));
+            }
         }
         const auto box = WaitForBox(desk_, 10000, &error);
         QVERIFY2(box, qPrintable(error));

@@ -276,8 +276,14 @@ void KeepKeyboardOnBox(QWidget& box) {
                          if (!CanRaiseItsWindows() && !*hadKeyboard) return;
                          // Not from inside the focus change: Qt is still making it. The
                          // keys the other window gets meanwhile come round as above.
+                         // Only if another of the program's windows holds the keyboard
+                         // still: not once the box has it back (a box shown anew may see
+                         // the field take the keyboard for a moment as it goes), nor once
+                         // the player has gone on to another program.
                          QTimer::singleShot(0, target, [target] {
-                             if (target && target->isVisible()) ComeBackToTheFront(*target);
+                             const QWindow* holder = QGuiApplication::focusWindow();
+                             if (target && target->isVisible() && holder && holder != target->windowHandle())
+                                 ComeBackToTheFront(*target);
                          });
                      });
 }
