@@ -61,9 +61,11 @@ private slots:
         }
         // On the sanitizer tree: a leak the suppressions name is not one of
         // ours, and the checker's note of using one is no line of the game's.
+        // Full stacks, so a leak made deep inside Qt is known by the Qt
+        // function that made it (tests/sanitizer/lsan.supp).
         const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   lsan + (lsan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("print_suppressions=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? QString() : QStringLiteral(":")) +
+                                                       QStringLiteral("print_suppressions=0:fast_unwind_on_malloc=0"));
         Child game(QStringLiteral("tumblewick"));
         QString error;
         QVERIFY2(game.Start(BuiltProgram(), {}, env, &error), qPrintable(error));
