@@ -406,19 +406,26 @@ QImage X11Desk::Screenshot(QString* error) const {
     return image;
 }
 
-QList<quint64> X11Desk::VisibleWindowsOf(qint64 pid) const {
-    const ToolResult r =
-        Run(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)},
-            5000);
+// xdotool's search walks every window on the screen. It says "none" with
+// status 1, and a search that was killed for overrunning its time (on a
+// busy machine, beside a window manager with many windows of its own) or
+// that met an X error says nothing either: that is no answer, and the
+// search is made again, where taking it for "no window" would make the
+// field seem gone from under a box.
+QList<quint64> X11Desk::Search(const QStringList& args) const {
+    ToolResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + args, 5000);
+        if (r.finished && !r.err.contains("X Error")) break;
+    }
     return Ids(r.out);
 }
 
-QList<quint64> X11Desk::WindowsNamed(const QString& regex) const {
-    const ToolResult r =
-        Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), regex}, 5000);
-    return Ids(r.out);
+QList<quint64> X11Desk::VisibleWindowsOf(qint64 pid) const {
+    return Search({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
+
+QList<quint64> X11Desk::WindowsNamed(const QString& regex) const { return Search({QStringLiteral("--name"), regex}); }
 
 std::optional<DeskWindow> X11Desk::Describe(quint64 id) const {
     const QString hex = QStringLiteral("0x%1").arg(id, 0, 16);

@@ -126,6 +126,8 @@ public:
     bool RestartWindowManager(QString* error);
 
 private:
+    // xdotool search ARGS..., asked again where it gave no answer.
+    QList<quint64> Search(const QStringList& args) const;
     bool StartServer(QString* error);
     bool StartBus(QString* error);
     bool StartWindowManager(QString* error);
