@@ -4,7 +4,7 @@
 #include <string>
 
 #include "field/design_table.h"
-#include "field/program.h"
+#include "field/tumblewick_program.h"
 #include "project.h"
 
 namespace tumblewick {
@@ -12,7 +12,7 @@ namespace tumblewick {
 host::ProgramIdentity Identity() {
     host::ProgramIdentity identity;
     // The name is also the class in WM_CLASS, which the desktop entry names.
-    identity.name = Program::kName;
+    identity.name = TumblewickProgram::kName;
     identity.version = std::string(project::kVersion);
     identity.desktopFileName = std::string(project::kAppId);
     identity.summary = std::string(project::kDescription);

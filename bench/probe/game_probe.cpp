@@ -18,7 +18,7 @@
 #include <string>
 
 #include "field/form1_controls.h"
-#include "field/program.h"
+#include "field/tumblewick_program.h"
 #include "host/qt/startup/desktop_program.h"
 #include "identity.h"
 #include "probe/probe_application.h"
@@ -74,14 +74,15 @@ int main(int argc, char* argv[]) {
     bench::ProbeApplication* app = nullptr;
     std::unique_ptr<MeasuredGame> measured;  // outlives the program it stands in front of
 
-    host::qt::DesktopHooks<tumblewick::Program> hooks;
+    host::qt::DesktopHooks<tumblewick::TumblewickProgram> hooks;
     hooks.makeApplication = [&app, options](int& qtArgc, char** qtArgv) {
         auto made = std::make_unique<bench::ProbeApplication>(qtArgc, qtArgv, options);
         app = made.get();
         return std::unique_ptr<QApplication>(std::move(made));
     };
-    hooks.beforeStart = [&app, &measured, options](
-                            host::HostedProgram<host::qt::QtBackend, tumblewick::Program>& game) -> host::Program& {
+    hooks.beforeStart =
+        [&app, &measured,
+         options](host::HostedProgram<host::qt::QtBackend, tumblewick::TumblewickProgram>& game) -> host::Program& {
         host::FormsHost& host = game.host;
         auto field = [&host] { return static_cast<const tumblewick::Form1Controls*>(host.LoadedField()); };
         app->isWatchedWindow = [&game](const QObject* object) {
@@ -97,5 +98,6 @@ int main(int argc, char* argv[]) {
         return *measured;
     };
 
-    return host::qt::RunDesktopProgram<tumblewick::Program>(argc, argv, tumblewick::Identity(), std::move(hooks));
+    return host::qt::RunDesktopProgram<tumblewick::TumblewickProgram>(argc, argv, tumblewick::Identity(),
+                                                                      std::move(hooks));
 }

@@ -6,7 +6,7 @@
 // as it is made, so nothing is left to wire by hand. The program is a
 // host::Program made on the host.
 //
-//   host::HostedProgram<host::qt::QtBackend, Program> app;
+//   host::HostedProgram<host::qt::QtBackend, MyProgram> app;
 //   app.Start();
 #include <utility>
 

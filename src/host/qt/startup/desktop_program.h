@@ -17,7 +17,7 @@
 //  10. on Wayland, the end before Qt's own teardown, which can hang.
 //
 //   int main(int argc, char* argv[]) {
-//       return host::qt::RunDesktopProgram<Program>(argc, argv, Identity());
+//       return host::qt::RunDesktopProgram<MyProgram>(argc, argv, Identity());
 //   }
 //
 // A measuring harness runs the very same start-up with hooks: its own

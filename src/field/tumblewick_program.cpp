@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "field/program.h"
+#include "field/tumblewick_program.h"
 
 #include "field/form1_controls.h"
 
 namespace tumblewick {
 
-Program::Program(host::FormsHost& host) : module1_(host), form1_(host, module1_) {}
+TumblewickProgram::TumblewickProgram(host::FormsHost& host) : module1_(host), form1_(host, module1_) {}
 
-std::unique_ptr<host::Form> Program::BuildField(host::FormsHost& host) {
+std::unique_ptr<host::Form> TumblewickProgram::BuildField(host::FormsHost& host) {
     auto field = std::make_unique<Form1Controls>(host);
     field->tmrEnd.OnTimer = [this] { form1_.tmrEnd_Timer(); };
     field->tmrShow.OnTimer = [this] { form1_.tmrShow_Timer(); };

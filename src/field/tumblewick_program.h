@@ -12,12 +12,12 @@
 
 namespace tumblewick {
 
-class Program final : public host::Program {
+class TumblewickProgram final : public host::Program {
 public:
     // What the program calls itself in the lines it warns with.
     static constexpr char kName[] = "tumblewick";
 
-    explicit Program(host::FormsHost& host);
+    explicit TumblewickProgram(host::FormsHost& host);
 
     Module1& module1() { return module1_; }
     Form1& form1() { return form1_; }
