@@ -9,12 +9,12 @@
 #include <QImage>
 
 #include "host/picture.h"
-#include "host/qt/widgets/field_painter.h"
+#include "host/qt/widgets/native_image.h"
 
 namespace host::qt {
 
-// Wraps an image as a Picture whose native image is the painter's, kept
-// opaque so drawing it never blends with what lies behind.
+// Wraps an image as a Picture whose native image is the one the painter
+// draws, kept opaque so drawing it never blends with what lies behind.
 Picture PictureFromImage(QImage image, std::string source);
 
 class PictureShelf {

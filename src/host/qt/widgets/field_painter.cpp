@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "host/qt/widgets/geometry.h"
+#include "host/qt/widgets/native_image.h"
 
 namespace host::qt {
 

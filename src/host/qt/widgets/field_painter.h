@@ -19,15 +19,6 @@
 #include "host/form.h"
 #include "host/picture.h"
 
-namespace host {
-
-// A picture's image as the painter draws it.
-struct NativeImage {
-    QImage image;
-};
-
-}  // namespace host
-
 namespace host::qt {
 
 // Where a control's pixels land, in logical pixels: what painting it
