@@ -35,7 +35,8 @@ void Form1::RoundWonPath() {
     m_.RoundLost = False;
     host_.UnloadField();
     const Integer next = static_cast<Integer>(m_.Level + 1);
-    const int answer = host_.MsgBox("Level " + std::to_string(next) + ".  Ready?", host::kYesNo, "Tumblewick!");
+    const host::BoxAnswer answer =
+        host_.MsgBox("Level " + std::to_string(next) + ".  Ready?", host::kYesNo, "Tumblewick!");
     if (answer != host::kAnswerYes) host_.End();
     host_.LoadField();  // the setup raises the level, or ends a beaten game
     host_.ShowField();
@@ -45,7 +46,7 @@ void Form1::RoundWonPath() {
 void Form1::RoundLostPath() {
     Me().imgBarrel.Top = Me().imgBarrel.Top + 500;  // he sinks into it
     Me().imgBarrel.SetPicture(host_.LoadPicture(PictureFolder(host_) + "/" + pictures::dancing2));
-    const int again = host_.MsgBox("You lost.  Play again?", host::kYesNo, "Tumblewick!");
+    const host::BoxAnswer again = host_.MsgBox("You lost.  Play again?", host::kYesNo, "Tumblewick!");
     host_.UnloadField();
 
     // Read the picture first; touching the man then loads the field again,

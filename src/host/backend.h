@@ -7,23 +7,11 @@
 
 #include "host/form.h"
 #include "host/host_events.h"
+#include "host/message_box_request.h"
 #include "host/numbers.h"
 #include "host/picture.h"
 
 namespace host {
-
-// Buttons and answers of a message box.
-inline constexpr int kOkOnly = 0;
-inline constexpr int kYesNo = 4;
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-
-struct MessageBoxRequest {
-    std::string text;
-    int buttons = kOkOnly;
-    std::string title;
-};
 
 class Backend {
 public:
@@ -39,7 +27,7 @@ public:
     virtual double MonotonicMs() const = 0;
 
     // Modal: waits for the player and returns kAnswerOk, kAnswerYes or kAnswerNo.
-    virtual int ShowMessageBox(const MessageBoxRequest& box) = 0;
+    virtual BoxAnswer ShowMessageBox(const MessageBoxRequest& box) = 0;
 
     // A Single in [0, 1), never 1.
     virtual Single NextRandom() = 0;

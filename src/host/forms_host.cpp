@@ -46,12 +46,12 @@ void FormsHost::Finish(int exitStatus) {
 
 // ---- services ----
 
-int FormsHost::MsgBox(std::string_view text, int buttons, std::string_view title) {
+BoxAnswer FormsHost::MsgBox(std::string_view text, BoxButtons buttons, std::string_view title) {
     // While a box waits nothing ticks, and the wait does not count toward any
     // timer's interval: a field loaded behind a box starts its countdown when
     // the box closes.
     const double before = backend_.MonotonicMs();
-    const int answer = backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
+    const BoxAnswer answer = backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
     boxWaitMs_ += backend_.MonotonicMs() - before;
     // The player closed the window while the box waited: that ends the program
     // here, before the handler takes another step.

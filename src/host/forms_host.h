@@ -41,7 +41,7 @@ public:
     // unloads the field and tells the backend. Never call it outside one.
     [[noreturn]] void End();
 
-    int MsgBox(std::string_view text, int buttons, std::string_view title);
+    BoxAnswer MsgBox(std::string_view text, BoxButtons buttons, std::string_view title);
     Single Rnd() { return backend_.NextRandom(); }
     void Randomize() { backend_.ReseedFromClock(); }
     Picture LoadPicture(const std::string& path);

@@ -109,14 +109,14 @@ private slots:
     void initTestCase() { QApplication::setStyle(new IconsOnButtons); }
 
     void aBoxReadsNoIconTheme_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<QMessageBox::StandardButtons>("offered");
         QTest::addColumn<QString>("theme");
         QTest::newRow("OK") << host::kOkOnly << QMessageBox::StandardButtons(QMessageBox::Ok) << "counted-ok";
         QTest::newRow("Yes or No") << host::kYesNo << (QMessageBox::Yes | QMessageBox::No) << "counted-yes-no";
     }
     void aBoxReadsNoIconTheme() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(QMessageBox::StandardButtons, offered);
         QFETCH(QString, theme);
         CountedIconTheme counted(theme);

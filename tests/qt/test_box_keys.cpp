@@ -106,9 +106,9 @@ class BoxKeysTest : public QObject {
 
 private slots:
     void keysAtTheFieldAnswerTheBox_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<host::BoxAnswer>("answer");
         QTest::addColumn<Way>("way");
         QTest::addColumn<int>("first");  // a key at the field first (a steering key, say), or 0
         for (const Way way : {Way::ThroughTheWindow, Way::StraightToTheWidget}) {
@@ -135,9 +135,9 @@ private slots:
         }
     }
     void keysAtTheFieldAnswerTheBox() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(int, key);
-        QFETCH(int, answer);
+        QFETCH(host::BoxAnswer, answer);
         QFETCH(Way, way);
         QFETCH(int, first);
         Rig rig;
@@ -145,7 +145,7 @@ private slots:
         int asked = 0;
         testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
-            if (asked++ == 0) got = rig.host.MsgBox("Play again?", static_cast<host::Integer>(buttons), "Tumblewick!");
+            if (asked++ == 0) got = rig.host.MsgBox("Play again?", buttons, "Tumblewick!");
         };
         rig.Start(nullptr, std::move(program));
         QVERIFY(QTest::qWaitForWindowExposed(rig.Window()));
@@ -169,7 +169,7 @@ private slots:
     }
 
     void theFieldTakesNothingWhileABoxWaits_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<Input>("input");
         QTest::newRow("Left, the pause box up") << host::kOkOnly << Input::LeftKey;
         QTest::newRow("P, the pause box up") << host::kOkOnly << Input::P;
@@ -179,14 +179,14 @@ private slots:
         QTest::newRow("the mouse moved, a question up") << host::kYesNo << Input::MouseMove;
     }
     void theFieldTakesNothingWhileABoxWaits() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(Input, input);
         Rig rig;
         int asked = 0;
         int got = -1;
         testing::Handlers program;
         program.keyDown = [&](host::Integer, host::Integer) {
-            if (asked++ == 0) got = rig.host.MsgBox("Paused", static_cast<host::Integer>(buttons), "Tumblewick!");
+            if (asked++ == 0) got = rig.host.MsgBox("Paused", buttons, "Tumblewick!");
         };
         rig.Start(nullptr, std::move(program));
         QWidget* field = rig.Window();

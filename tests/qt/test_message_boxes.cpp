@@ -22,7 +22,7 @@ using testing::WhenBoxWaits;
 
 namespace {
 
-constexpr int kStillWaiting = -1;
+constexpr host::BoxAnswer kStillWaiting{-1};
 
 enum class Reply {
     Enter,
@@ -194,7 +194,7 @@ class MessageBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void whatTheBoxSaysAndOffers_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QMessageBox::StandardButtons>("offered");
@@ -204,14 +204,14 @@ private slots:
         QTest::newRow("Yes or No") << host::kYesNo << "Play again?"
                                    << "Game over" << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
         QTest::newRow("a question icon asked for, none drawn")
-            << (host::kYesNo | 32) << "Sure?"
+            << host::BoxButtons{host::kYesNo | 32} << "Sure?"
             << "Quit" << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
         QTest::newRow("markup is shown as typed")
             << host::kOkOnly << "<b>5 < 6</b>"
             << "" << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
     }
     void whatTheBoxSaysAndOffers() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(QMessageBox::StandardButtons, offered);
@@ -258,9 +258,9 @@ private slots:
     }
 
     void howThePlayerAnswers_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<Reply>("reply");
-        QTest::addColumn<int>("answer");  // kStillWaiting: the reply left the box up
+        QTest::addColumn<host::BoxAnswer>("answer");  // kStillWaiting: the reply left the box up
         QTest::newRow("OK: Enter") << host::kOkOnly << Reply::Enter << host::kAnswerOk;
         QTest::newRow("OK: Space") << host::kOkOnly << Reply::Space << host::kAnswerOk;
         QTest::newRow("OK: Escape") << host::kOkOnly << Reply::Escape << host::kAnswerOk;
@@ -315,9 +315,9 @@ private slots:
             << host::kYesNo << Reply::CloseBoxWindow << kStillWaiting;
     }
     void howThePlayerAnswers() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(Reply, reply);
-        QFETCH(int, answer);
+        QFETCH(host::BoxAnswer, answer);
         Rig rig;
         rig.Start(nullptr);
         bool waitedOn = false;
@@ -347,13 +347,13 @@ private slots:
     }
 
     void aQuestionHasNoCloseButton_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<bool>("closeButton");
         QTest::newRow("OK only") << host::kOkOnly << true;
         QTest::newRow("Yes or No") << host::kYesNo << false;
     }
     void aQuestionHasNoCloseButton() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(bool, closeButton);
         Rig rig;
         rig.Start(nullptr);
@@ -427,7 +427,7 @@ private slots:
     }
 
     void closingTheFieldTakesTheBoxDown_data() {
-        QTest::addColumn<int>("buttons");
+        QTest::addColumn<host::BoxButtons>("buttons");
         QTest::addColumn<Closing>("closing");
         QTest::newRow("OK only, closed by the program") << host::kOkOnly << Closing::ByTheProgram;
         QTest::newRow("Yes or No, closed by the program") << host::kYesNo << Closing::ByTheProgram;
@@ -435,7 +435,7 @@ private slots:
         QTest::newRow("Yes or No, closed by the desktop") << host::kYesNo << Closing::ByTheDesktop;
     }
     void closingTheFieldTakesTheBoxDown() {
-        QFETCH(int, buttons);
+        QFETCH(host::BoxButtons, buttons);
         QFETCH(Closing, closing);
         Rig rig;
         bool afterTheBox = false;

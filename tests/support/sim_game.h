@@ -43,7 +43,7 @@ struct SimGame : tumblewick::Game<host::sim::SimBackend> {
     tumblewick::Form1Controls& edit() { return static_cast<tumblewick::Form1Controls&>(host.Field()); }
     bool ended() const { return host.Ended(); }
 
-    void AnswerEveryBox(int answer) {
+    void AnswerEveryBox(host::BoxAnswer answer) {
         sim.answerer = [answer](const host::MessageBoxRequest&) { return answer; };
     }
 

@@ -121,12 +121,12 @@ private slots:
     }
 
     void aWinAtLevel1OffersLevel2_data() {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<host::BoxAnswer>("answer");
         QTest::newRow("yes") << host::kAnswerYes;
         QTest::newRow("no") << host::kAnswerNo;
     }
     void aWinAtLevel1OffersLevel2() {
-        QFETCH(int, answer);
+        QFETCH(host::BoxAnswer, answer);
         Game g;
         g.sim.ScriptAnswers({host::kAnswerOk, answer});
         g.ScriptRevealWithOpenBinIn(SimGame::MiddleLane);
@@ -151,13 +151,13 @@ private slots:
     }
 
     void aWinAtLevel10BeatsTheGameOrEndsIt_data() {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<host::BoxAnswer>("answer");
         QTest::addColumn<bool>("beaten");
         QTest::newRow("yes") << host::kAnswerYes << true;
         QTest::newRow("no") << host::kAnswerNo << false;
     }
     void aWinAtLevel10BeatsTheGameOrEndsIt() {
-        QFETCH(int, answer);
+        QFETCH(host::BoxAnswer, answer);
         QFETCH(bool, beaten);
         Game g(10);
         g.sim.ScriptAnswers({host::kAnswerOk, answer, host::kAnswerOk});
@@ -172,12 +172,12 @@ private slots:
     }
 
     void aLossAsksAgainAndTheNextManDances_data() {
-        QTest::addColumn<int>("levelAnswer");
+        QTest::addColumn<host::BoxAnswer>("levelAnswer");
         QTest::newRow("yes to the level") << host::kAnswerYes;
         QTest::newRow("no to the level goes on all the same") << host::kAnswerNo;
     }
     void aLossAsksAgainAndTheNextManDances() {
-        QFETCH(int, levelAnswer);
+        QFETCH(host::BoxAnswer, levelAnswer);
         Game g(3);
         g.sim.ScriptAnswers({host::kAnswerYes, levelAnswer});
         g.ScriptRevealWithOpenBinIn(SimGame::RightLane);
@@ -203,12 +203,12 @@ private slots:
     }
 
     void losingTheLastLife_data() {
-        QTest::addColumn<int>("again");
+        QTest::addColumn<host::BoxAnswer>("again");
         QTest::newRow("play again") << host::kAnswerYes;
         QTest::newRow("stop") << host::kAnswerNo;
     }
     void losingTheLastLife() {
-        QFETCH(int, again);
+        QFETCH(host::BoxAnswer, again);
         Game g;
         g.sim.ScriptAnswers({again, host::kAnswerOk, host::kAnswerYes});
         g.ScriptRevealWithOpenBinIn(SimGame::LeftLane);

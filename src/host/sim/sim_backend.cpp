@@ -69,15 +69,15 @@ bool SimBackend::AdvanceToNextLoad(double limitMs) {
     return AdvanceUntil([&] { return host_->Ended() || loads_ != loadsBefore; }, limitMs);
 }
 
-void SimBackend::ScriptAnswers(std::initializer_list<int> answers) {
+void SimBackend::ScriptAnswers(std::initializer_list<BoxAnswer> answers) {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
 }
 
-int SimBackend::ShowMessageBox(const MessageBoxRequest& box) {
+BoxAnswer SimBackend::ShowMessageBox(const MessageBoxRequest& box) {
     const bool fieldVisible = host_ && host_->LoadedField() && host_->LoadedField()->Visible;
     const double playMs = host_ ? host_->PlayNowMs() : nowMs_;
     if (onBox) onBox(box);
-    int answer;
+    BoxAnswer answer;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();

@@ -22,7 +22,7 @@ class SimBackend final : public Backend {
 public:
     struct ShownBox {
         MessageBoxRequest request;
-        int answer;
+        BoxAnswer answer;
         double playMs;      // the play clock when it was shown
         bool fieldVisible;  // whether a field was on screen behind it
     };
@@ -47,8 +47,8 @@ public:
     // ---- message boxes ----
     // Scripted answers are used first, in order; then `answerer`, if set.
     // A box with nothing to answer it is a fault of the test: it throws.
-    void ScriptAnswers(std::initializer_list<int> answers);
-    std::function<int(const MessageBoxRequest&)> answerer;
+    void ScriptAnswers(std::initializer_list<BoxAnswer> answers);
+    std::function<BoxAnswer(const MessageBoxRequest&)> answerer;
     double boxWaitMs = 0;  // how long the player takes over each box
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     void ClearBoxes() { boxes_.clear(); }
@@ -79,7 +79,7 @@ public:
 
     // Backend
     double MonotonicMs() const override { return nowMs_; }
-    int ShowMessageBox(const MessageBoxRequest& box) override;
+    BoxAnswer ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override;
     void ReseedFromClock() override;
     Picture LoadPictureFile(const std::string& path, std::string* error) override;
@@ -101,7 +101,7 @@ private:
     HostEvents& Driven(const char* who) const;  // the attached host, outside any handler
     HostEvents* host_ = nullptr;
     double nowMs_ = 0;
-    std::deque<int> answers_;
+    std::deque<BoxAnswer> answers_;
     std::vector<ShownBox> boxes_;
     std::deque<Single> draws_;
     RandomSource random_;

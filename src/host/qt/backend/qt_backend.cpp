@@ -144,7 +144,7 @@ void QtBackend::Tick() {
 
 // ---- the player ----
 
-int QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
+BoxAnswer QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
     // Nothing ticks while the box waits. The play clock only leaves the wait
     // out once the box has gone, so booking again here would wake too
     // early; the handler that asked books again when it is done.

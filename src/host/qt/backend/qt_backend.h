@@ -33,7 +33,7 @@ public:
     // Backend
     void Attach(HostEvents* host) override { host_ = host; }
     double MonotonicMs() const override;
-    int ShowMessageBox(const MessageBoxRequest& box) override;
+    BoxAnswer ShowMessageBox(const MessageBoxRequest& box) override;
     Single NextRandom() override { return random_.Next(); }
     void ReseedFromClock() override;
     Picture LoadPictureFile(const std::string& path, std::string* error) override;

@@ -17,7 +17,7 @@ namespace {
 
 // The lower bits choose the buttons; anything above them (an icon, a
 // default button) is not drawn.
-bool AsksYesOrNo(int buttons) { return (buttons & 0x7) == kYesNo; }
+bool AsksYesOrNo(BoxButtons buttons) { return (buttons & 0x7) == kYesNo; }
 
 QString PlainLines(const std::string& text) {
     QString lines = QString::fromStdString(text);
@@ -43,7 +43,8 @@ void WaitForAnswer(QMessageBox& box, BoxModality modality) {
 
 }  // namespace
 
-int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality, QPointer<QMessageBox>& open) {
+BoxAnswer AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality,
+                    QPointer<QMessageBox>& open) {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromStdString(request.title));

@@ -4,7 +4,7 @@
 // application waits for the answer.
 #include <QPointer>
 
-#include "host/backend.h"
+#include "host/message_box_request.h"
 #include "host/qt/boxes/box_modality.h"
 
 class QMessageBox;
@@ -18,6 +18,7 @@ namespace host::qt {
 // window can take the box down with it; a box taken down that way, or
 // dismissed with Escape or its close button, answers No (OK when OK is all
 // it offers).
-int AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality, QPointer<QMessageBox>& open);
+BoxAnswer AskPlayer(const MessageBoxRequest& request, QWidget* parent, BoxModality modality,
+                    QPointer<QMessageBox>& open);
 
 }  // namespace host::qt
