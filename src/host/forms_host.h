@@ -18,7 +18,7 @@
 
 namespace host {
 
-class FormsHost final : public PlayClock, private HostEvents {
+class FormsHost final : public virtual PlayClock, private HostEvents {
 public:
     explicit FormsHost(Backend& backend) : backend_(backend) { backend_.Attach(this); }
     ~FormsHost() override { backend_.Attach(nullptr); }

@@ -7,15 +7,16 @@
 #include <functional>
 #include <optional>
 
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/numbers.h"
 
 namespace host {
 
-class HostEvents {
+// The play clock is the one the timers read (PlayClock); the host is that
+// clock to its timers and to its backend alike, so it inherits it once.
+class HostEvents : public virtual PlayClock {
 public:
-    // Milliseconds of play: time spent while a message box waits is left out.
-    virtual double PlayNowMs() const = 0;
     // When the next enabled timer falls due, in play time; none when no timer is on.
     virtual std::optional<double> NextTimerDueMs() const = 0;
     virtual void RunDueTimers() = 0;
