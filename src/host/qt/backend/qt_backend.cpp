@@ -106,7 +106,7 @@ void QtBackend::AfterDispatch() {
         window_->FollowCaption();
         window_->ShowChanges();
     }
-    BookNextTick();
+    if (!inTick_) BookNextTick();
 }
 
 void QtBackend::ProgramEnded(int exitStatus) {
@@ -138,7 +138,9 @@ void QtBackend::Tick() {
     // A handler is still running (it waits on a box): it books again when
     // it is done.
     if (!host_ || host_->Busy() || host_->Ended()) return;
+    inTick_ = true;
     host_->RunDueTimers();
+    inTick_ = false;
     BookNextTick();
 }
 

@@ -68,6 +68,9 @@ private:
     // middle of its own event when its field goes.
     std::vector<QPointer<FieldWidget>> retired_;
     PreciseWakeup tick_{[this] { Tick(); }};
+    // Inside a tick's timers: the tick books the next one once they are all
+    // done, so the handlers it runs leave the booking to it.
+    bool inTick_ = false;
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
     bool saidTooSmall_ = false;  // once a run is enough
