@@ -88,4 +88,21 @@ bool CopyFolderReachable(const QString& from, const QString& to, const QString& 
     return true;
 }
 
+QString CopyGameReachable(const QString& folder, const QString& source, const QString& pictureDir, QString* error) {
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
+        *error = QStringLiteral("could not make a folder for the game's copy");
+        return {};
+    }
+    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
+    QFile::setPermissions(bin, kRunnable);
+    const QString program = bin + QStringLiteral("/tumblewick");
+    if (!CopyReachable(source, program, true, error)) return {};
+    const QDir pictures(pictureDir);
+    for (const QString& name : pictures.entryList(QDir::Files))
+        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
+    return program;
+}
+
 }  // namespace harness

@@ -33,5 +33,9 @@ bool CopyReachable(const QString& from, const QString& to, bool runnable, QStrin
 // Copies every file of the folder `from` into `to` (made if need be), and
 // opens `to` and each folder above it up to `root` for every user.
 bool CopyFolderReachable(const QString& from, const QString& to, const QString& root, QString* error);
+// Copies the game `program` into `folder`, with the pictures of
+// `pictureDir` beside it as the build lays them out, where every user may
+// run it; the copy's path, or empty with *error said.
+QString CopyGameReachable(const QString& folder, const QString& program, const QString& pictureDir, QString* error);
 
 }  // namespace harness

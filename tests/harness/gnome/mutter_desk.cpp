@@ -188,37 +188,17 @@ bool MutterDesk::StartMutter(QString* error) {
     return true;
 }
 
-QString MutterDesk::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
-                             QString* error) const {
-    // The game and its pictures, laid out as the build lays them out, where
-    // the desk's user may run it.
-    const QString bin = folder + QStringLiteral("/bin");
-    const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
-    if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
-        *error = QStringLiteral("could not make a folder for the game's copy");
-        return {};
-    }
-    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
-    QFile::setPermissions(bin, kRunnable);
-    const QString program = bin + QStringLiteral("/tumblewick");
-    if (!CopyReachable(source, program, true, error)) return {};
-    const QDir pictures(pictureDir);
-    for (const QString& name : pictures.entryList(QDir::Files))
-        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
-    return program;
-}
-
 bool MutterDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     StopGame();
     const QDir dir(scratch_.path());
     if (copy) {
         static int copies = 0;
-        gameProgram_ =
-            CopyGame(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program, copy->pictureDir, error);
+        gameProgram_ = CopyGameReachable(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program,
+                                         copy->pictureDir, error);
     } else {
         if (program_.isEmpty())
-            program_ = CopyGame(dir.filePath(QStringLiteral("game")), BuiltProgram(),
-                                QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+            program_ = CopyGameReachable(dir.filePath(QStringLiteral("game")), BuiltProgram(),
+                                         QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
         gameProgram_ = program_;
     }
     if (gameProgram_.isEmpty()) return false;

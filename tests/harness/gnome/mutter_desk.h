@@ -85,7 +85,6 @@ private:
     bool StartMutter(QString* error);
     bool StartInput(QString* error);
     bool Activate(quint64 window, QString* error);
-    QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
     QString BusAddress() const;
 
     QTemporaryDir scratch_;

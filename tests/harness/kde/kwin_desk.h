@@ -94,7 +94,6 @@ private:
     bool Key(const QString& key, bool down, QString* error);
     ToolResult AsUser(const QString& tool, const QStringList& args, int timeoutMs = 10000) const;
     DeskWindow ToDeskWindow(const KwinWindow& w) const;
-    QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
     QString BusAddress() const;
 
     QTemporaryDir scratch_;

@@ -389,29 +389,11 @@ QProcessEnvironment SwayDesk::ClientEnvironment() const {
 }
 
 QString SwayDesk::CopyGame(const QString& folder, QString* error) const {
-    return CopyGame(folder, BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+    return CopyGameReachable(folder, BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
 }
 
 QString SwayDesk::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
-    return CopyGame(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
-}
-
-QString SwayDesk::CopyGame(const QString& folder, const QString& source, const QString& pictureDir,
-                           QString* error) const {
-    const QString bin = folder + QStringLiteral("/bin");
-    const QString share = QDir::cleanPath(bin + QStringLiteral("/") + QStringLiteral(TUMBLEWICK_PICTURE_FOLDER));
-    if (!QDir().mkpath(bin) || !QDir().mkpath(share)) {
-        *error = QStringLiteral("could not make a folder for the game's copy");
-        return {};
-    }
-    for (QString up = share; up.startsWith(folder); up = QFileInfo(up).path()) QFile::setPermissions(up, kRunnable);
-    QFile::setPermissions(bin, kRunnable);
-    const QString program = bin + QStringLiteral("/tumblewick");
-    if (!CopyReachable(source, program, true, error)) return {};
-    const QDir pictures(pictureDir);
-    for (const QString& name : pictures.entryList(QDir::Files))
-        if (!CopyReachable(pictures.filePath(name), share + QStringLiteral("/") + name, false, error)) return {};
-    return program;
+    return CopyGameReachable(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
 }
 
 QString SwayDesk::Program(QString* error) {

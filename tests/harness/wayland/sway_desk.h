@@ -173,7 +173,6 @@ private:
     QStringList AsUser(const QString& program, const QStringList& args) const;
     bool PrepareFolders(QString* error);
     QString CopyGame(const QString& folder, QString* error) const;
-    QString CopyGame(const QString& folder, const QString& source, const QString& pictureDir, QString* error) const;
 
     QTemporaryDir scratch_;
     SwayOptions options_;
