@@ -20,12 +20,23 @@ void FormsHost::LoadField() {
 
 void FormsHost::ShowField() {
     Form& field = Field();
-    field.Visible = true;
+    if (!field.Visible) {
+        field.Visible = true;
+        fieldOnItsWay_ = true;
+        StopClock();
+    }
     backend_.FieldShown(field);
+}
+
+void FormsHost::FieldOnScreen() {
+    if (!fieldOnItsWay_) return;
+    fieldOnItsWay_ = false;
+    RunClock();
 }
 
 void FormsHost::UnloadField() {
     if (!field_) return;
+    FieldOnScreen();  // a field that goes before it showed holds the clock no longer
     backend_.FieldUnloaded();
     // A handler that unloads its own field runs on inside it (a timer's
     // handler lives in its timer): the field goes once the handler is done.
@@ -50,9 +61,10 @@ BoxAnswer FormsHost::MsgBox(std::string_view text, BoxButtons buttons, std::stri
     // While a box waits nothing ticks, and the wait does not count toward any
     // timer's interval: a field loaded behind a box starts its countdown when
     // the box closes.
-    const double before = backend_.MonotonicMs();
-    const BoxAnswer answer = backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
-    boxWaitMs_ += backend_.MonotonicMs() - before;
+    const BoxAnswer answer = [&] {
+        const ClockStop waiting(*this);
+        return backend_.ShowMessageBox({std::string(text), buttons, std::string(title)});
+    }();
     // The player closed the window while the box waited: that ends the program
     // here, before the handler takes another step.
     if (closeRequested_) End();
@@ -119,7 +131,15 @@ void FormsHost::Start(Program& program) {
     });
 }
 
-double FormsHost::PlayNowMs() const { return backend_.MonotonicMs() - boxWaitMs_; }
+double FormsHost::PlayNowMs() const { return (stops_ > 0 ? stoppedAtMs_ : backend_.MonotonicMs()) - stoppedMs_; }
+
+void FormsHost::StopClock() {
+    if (stops_++ == 0) stoppedAtMs_ = backend_.MonotonicMs();
+}
+
+void FormsHost::RunClock() {
+    if (--stops_ == 0) stoppedMs_ += backend_.MonotonicMs() - stoppedAtMs_;
+}
 
 namespace {
 
@@ -138,7 +158,8 @@ inline std::size_t EarliestTimer(const std::vector<Timer*>& timers) {
 }  // namespace
 
 std::optional<double> FormsHost::NextTimerDueMs() const {
-    if (!field_ || ended_) return std::nullopt;
+    // Nothing comes due on a clock that stands still.
+    if (!field_ || ended_ || stops_ > 0) return std::nullopt;
     const auto& timers = field_->Timers();
     const std::size_t next = EarliestTimer(timers);
     if (next == timers.size()) return std::nullopt;

@@ -75,18 +75,33 @@ private:
     void KeyDown(Integer keyCode, Integer shift) override;
     void KeyPress(Integer keyAscii) override;
     void CloseRequested() override;
+    void FieldOnScreen() override;
 
     struct ProgramEnd {};
     template <class Handler>
     void Dispatch(Handler&& handler);
     void Finish(int exitStatus);
     void Warn(const std::string& what);
+    // The play clock stands still while anything stops it (a box waits, a
+    // shown field is not on the screen yet); stops may overlap.
+    void StopClock();
+    void RunClock();
+    struct ClockStop {
+        explicit ClockStop(FormsHost& host) : host_(host) { host_.StopClock(); }
+        ~ClockStop() { host_.RunClock(); }
+        ClockStop(const ClockStop&) = delete;
+        ClockStop& operator=(const ClockStop&) = delete;
+        FormsHost& host_;
+    };
 
     Backend& backend_;
     Program* program_ = nullptr;
     std::unique_ptr<Form> field_;
     std::vector<std::unique_ptr<Form>> retired_;  // unloaded by the running handler
-    double boxWaitMs_ = 0;                        // time spent while message boxes waited
+    double stoppedMs_ = 0;  // time the play clock stood still: boxes waited, fields were on their way
+    double stoppedAtMs_ = 0;
+    int stops_ = 0;
+    bool fieldOnItsWay_ = false;  // shown, not on the screen yet
     bool busy_ = false;
     bool closeRequested_ = false;
     bool ended_ = false;

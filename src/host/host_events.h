@@ -24,6 +24,10 @@ public:
     virtual void KeyDown(Integer keyCode, Integer shift) = 0;
     virtual void KeyPress(Integer keyAscii) = 0;
     virtual void CloseRequested() = 0;  // the player closed the window
+    // The shown field has reached the screen. From its show until then the
+    // play clock stands still: a round the player cannot see yet has not
+    // begun, however long the desktop takes to put its window up.
+    virtual void FieldOnScreen() = 0;
     // Runs any other event of the backend's (or a test's) as a handler.
     virtual void RunEvent(const std::function<void()>& event) = 0;
 

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QThread>
+#include <QWindow>
 #include <QtTest>
 
 #include "box_answerer.h"
@@ -90,6 +92,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ticks, 3, 10000);
         QTest::qWait(300);
         QCOMPARE(ticks, 3);
+    }
+
+    // The desktop took its time over putting the window up (here: the
+    // program held the loop for a while after the show). The timers count
+    // from when the window was on the screen, not from the show.
+    void startsWhenTheWindowIsOnTheScreen() {
+        constexpr int kInterval = 100, kHeldMs = 700;
+        Rig rig;
+        QList<double> ticks;  // play time of each
+        double shownAt = -1;
+        testing::Handlers program;
+        program.load = [&] { shownAt = rig.host.PlayNowMs(); };
+        rig.Start([&](TestField& f) { f.AddTimer(kInterval, [&] { ticks << rig.host.PlayNowMs(); }); },
+                  std::move(program));
+        QThread::msleep(kHeldMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000);
+        QVERIFY(rig.Window()->windowHandle() && rig.Window()->windowHandle()->isExposed());
+        const double first = ticks.first() - shownAt;
+        QVERIFY2(first >= kInterval - 1.0 && first < kHeldMs / 2,
+                 qPrintable(QStringLiteral("the first tick came %1 ms of play after the show").arg(first)));
     }
 
     void standsStillWhileABoxWaits() {

@@ -268,6 +268,31 @@ private slots:
         QCOMPARE(p.log, std::vector<std::string>{"slow@500"});
     }
 
+    // A busy desktop may take seconds to put a shown window up; the round
+    // begins when the player can see it, whether the field came at the start
+    // or after a box, and a box over it meanwhile is not counted twice.
+    void aShownFieldsTimersStartWhenItReachesTheScreen() {
+        TestProgram p;
+        p.sim.reachesScreenAfterMs = 3000;
+        p.Start();
+        p.sim.Advance(1000);
+        QCOMPARE(p.log, (std::vector<std::string>{"load@0", "slow@500", "slow@1000"}));
+        QCOMPARE(p.sim.NowMs(), 4000.0);
+
+        p.sim.boxWaitMs = 2000;
+        p.log.clear();
+        p.host.RunEvent([&] {
+            p.host.UnloadField();
+            p.host.LoadField();
+            p.host.MsgBox("behind", host::kOkOnly, "Test");
+            p.host.ShowField();
+        });
+        QCOMPARE(p.sim.NowMs(), 9000.0);
+        p.sim.Advance(500);
+        QCOMPARE(p.log, (std::vector<std::string>{"load@1000", "slow@1500"}));
+        QCOMPARE(p.sim.NowMs(), 9500.0);
+    }
+
     void noHandlerRunsWhileAnotherWaitsOnABox() {
         TestProgram p;
         p.Start();

@@ -69,6 +69,12 @@ bool SimBackend::AdvanceToNextLoad(double limitMs) {
     return AdvanceUntil([&] { return host_->Ended() || loads_ != loadsBefore; }, limitMs);
 }
 
+void SimBackend::FieldShown(const Form&) {
+    ++shows_;
+    nowMs_ += reachesScreenAfterMs;
+    if (host_) host_->FieldOnScreen();
+}
+
 void SimBackend::ScriptAnswers(std::initializer_list<BoxAnswer> answers) {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
 }

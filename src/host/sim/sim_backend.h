@@ -67,6 +67,7 @@ public:
     Single screenWidthTwips = 1920 * 15;
     Single screenHeightTwips = 1080 * 15;
     std::string appPath = ".";
+    double reachesScreenAfterMs = 0;  // how long a shown field's window takes to come up
     // Where the program's own pictures are, as built files named as the
     // design names them.
     std::string designPictureFolder = ".";
@@ -88,7 +89,7 @@ public:
     Single ScreenHeightTwips() override { return screenHeightTwips; }
     std::string AppPath() override { return appPath; }
     void FieldLoaded(const Form&) override { ++loads_; }
-    void FieldShown(const Form&) override { ++shows_; }
+    void FieldShown(const Form&) override;
     void FieldUnloaded() override { ++unloads_; }
     void AfterDispatch() override {}
     void ProgramEnded(int exitStatus) override {

@@ -147,9 +147,8 @@ void QtBackend::Tick() {
 // ---- the player ----
 
 BoxAnswer QtBackend::ShowMessageBox(const MessageBoxRequest& box) {
-    // Nothing ticks while the box waits. The play clock only leaves the wait
-    // out once the box has gone, so booking again here would wake too
-    // early; the handler that asked books again when it is done.
+    // Nothing ticks while the box waits, and the play clock stands still;
+    // the handler that asked books again when it is done.
     tick_.Disarm();
     QWidget* parent = nullptr;
     if (window_ && window_->isVisible()) {
@@ -180,6 +179,14 @@ void QtBackend::CloseRequested(FieldWidget&) {
     // program once the handler behind the box gets its answer.
     if (openBox_) openBox_->reject();
     if (host_) host_->CloseRequested();
+}
+
+void QtBackend::OnScreen(FieldWidget& window) {
+    if (!host_ || &window != window_) return;
+    host_->FieldOnScreen();
+    // The round's clock runs from now: its first timer can be booked. A
+    // handler still running books it when it is done.
+    if (!host_->Busy() && !inTick_) BookNextTick();
 }
 
 bool QtBackend::WindowDestroyed(WId id) {

@@ -52,6 +52,7 @@ private:
     // FieldEvents
     void KeyPressed(FieldWidget& window, const QKeyEvent& event) override;
     void CloseRequested(FieldWidget& window) override;
+    void OnScreen(FieldWidget& window) override;
     // Another client destroyed the window with this id: true if it was the
     // field's or the waiting box's.
     bool WindowDestroyed(WId id);

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QShowEvent>
+#include <QWindow>
 
 #include "host/qt/widgets/field_painter.h"
 #include "host/qt/widgets/geometry.h"
@@ -57,7 +59,28 @@ void FieldWidget::Detach() {
     events_ = nullptr;
 }
 
+void FieldWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Showing a window only asks the desktop for it; it is up once Qt hears
+    // the window is exposed. That may take a while on a busy machine.
+    if (!saidOnScreen_ && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool FieldWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) SayIfOnScreen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FieldWidget::SayIfOnScreen() {
+    if (saidOnScreen_ || !windowHandle() || !windowHandle()->isExposed()) return;
+    saidOnScreen_ = true;
+    windowHandle()->removeEventFilter(this);
+    if (events_) events_->OnScreen(*this);
+}
+
 void FieldWidget::paintEvent(QPaintEvent* event) {
+    // Qt paints a window it has been told is exposed.
+    SayIfOnScreen();
     QPainter painter(this);
     if (!form_) {  // unloaded: the back colour it last had, and nothing on it
         painter.fillRect(rect(), palette().color(QPalette::Window));

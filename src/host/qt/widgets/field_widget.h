@@ -12,6 +12,7 @@
 class QCloseEvent;
 class QKeyEvent;
 class QPaintEvent;
+class QShowEvent;
 
 namespace host::qt {
 
@@ -21,6 +22,8 @@ class FieldEvents {
 public:
     virtual void KeyPressed(FieldWidget& window, const QKeyEvent& event) = 0;
     virtual void CloseRequested(FieldWidget& window) = 0;
+    // The window is on the screen for the first time: the player can see the field.
+    virtual void OnScreen(FieldWidget& window) = 0;
 
 protected:
     ~FieldEvents() = default;
@@ -48,8 +51,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Said once, as soon as the desktop has put the window up.
+    void SayIfOnScreen();
+
     const Form* form_;
     FieldEvents* events_;
     FieldDamage damage_;
@@ -60,6 +68,7 @@ private:
     // which costs Qt more than the drawing itself.
     QImage shown_;
     FieldPainter painter_;
+    bool saidOnScreen_ = false;
 };
 
 }  // namespace host::qt
