@@ -95,15 +95,20 @@ class WaysOutTest : public QObject {
     void CloseTheFieldUnderTheBox() {
         QString error;
         const GameWindows now = desk_->Look();
-        // What the desk showed instead, for a failure to say.
+        QVERIFY2(now.field,
+                 qPrintable(QStringLiteral("the field went away under the box; the desk showed: ") + Shown(now)));
+        QVERIFY2(!now.boxes.isEmpty(), "no box over the field");
+        QVERIFY2(desk_->Close(*now.field, &error), qPrintable(error));
+    }
+
+    // What the desk showed, for a failure to say.
+    QString Shown(const GameWindows& now) const {
         QStringList seen;
+        if (now.field) seen << now.field->describe();
         for (const DeskWindow& box : now.boxes) seen << box.describe();
         if (now.others > 0) seen << QStringLiteral("%1 other windows").arg(now.others);
         if (!desk_->Running()) seen << QStringLiteral("the game ended (exit %1)").arg(desk_->ExitCode());
-        QVERIFY2(now.field, qPrintable(QStringLiteral("the field went away under the box; the desk showed: ") +
-                                       (seen.isEmpty() ? QStringLiteral("nothing") : seen.join(QStringLiteral(", ")))));
-        QVERIFY2(!now.boxes.isEmpty(), "no box over the field");
-        QVERIFY2(desk_->Close(*now.field, &error), qPrintable(error));
+        return seen.isEmpty() ? QStringLiteral("nothing") : seen.join(QStringLiteral(", "));
     }
 
 private slots:
@@ -135,12 +140,20 @@ private slots:
             QSKIP(qPrintable(refused));
         StartedOnDesk g;
         QString error;
-        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error, {.clock = &clock}), qPrintable(error));
         (this->*way)(g);
         if (QTest::currentTestFailed()) return;
+        const qint64 takenAtMs = clock.elapsed();
 
         const QString row = QString::fromUtf8(QTest::currentDataTag());
-        QVERIFY2(desk_->WaitForExit(10000), qPrintable(QStringLiteral("the game is still running after: ") + row));
+        if (!desk_->WaitForExit(10000))
+            QFAIL(qPrintable(QStringLiteral("the game is still running after: %1 (taken %2 ms after the field had "
+                                            "settled); the desk shows: %3")
+                                 .arg(row)
+                                 .arg(takenAtMs - g.shownAtMs)
+                                 .arg(Shown(desk_->Look()))));
         QVERIFY2(!desk_->Crashed(), "the game crashed on its way out");
         QCOMPARE(desk_->ExitCode(), 0);
         const QString left = desk_->WindowsLeftBehind();
