@@ -14,7 +14,7 @@ namespace {
 // What a person does to a window with a mouse, a keyboard, a finger or a
 // pen: what Qt's modality keeps from a blocked window. Not a close (that
 // is the point), not the ShortcutOverride that asks the focus widget about
-// a key first (box_keys.cpp hands that key to the box), and not
+// a key first (keyboard_on_box.cpp hands that key to the box), and not
 // what only tells a window how things stand (enter and leave, a touch
 // cancelled), which would leave it thinking a pointer or finger is still
 // there.

@@ -31,7 +31,7 @@ constexpr BoxModality BoxModalityWhere(bool blockedClosesHeard) {
 // click, a wheel turn, a touch, a pen or a key, as under Qt's modality; but
 // the desktop's close of those windows still reaches them, which Qt's
 // modality would drop. The keys another window gets still go on to the box
-// (box_keys.h); this only sees that the window itself takes
+// (keyboard_on_box.h); this only sees that the window itself takes
 // none of them.
 // For as long as `box` lives and is shown.
 void KeepModalByHost(QWidget& box);

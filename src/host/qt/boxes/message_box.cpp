@@ -9,6 +9,7 @@
 #include "host/qt/boxes/box_buttons.h"
 #include "host/qt/boxes/box_keys.h"
 #include "host/qt/boxes/box_modality.h"
+#include "host/qt/boxes/keyboard_on_box.h"
 #include "host/qt/boxes/title_room.h"
 
 namespace host::qt {
@@ -30,7 +31,7 @@ QString PlainLines(const std::string& text) {
 void WaitForAnswer(QMessageBox& box, BoxModality modality) {
     // Not exec(): it would make the box modal in Qt's eyes whatever it was
     // told, and it ends when the box is hidden, which is not an answer (the
-    // box may be shown anew to come back in front: box_keys.h). Under Qt's
+    // box may be shown anew to come back in front: keyboard_on_box.h). Under Qt's
     // modality the box is modal from being shown.
     if (modality == BoxModality::KeptByHost) KeepModalByHost(box);
     QEventLoop wait;
