@@ -4,7 +4,8 @@
 // whatever else the player presses, with Yes the button Return presses
 // whatever arrow keys came before. A box waits for a key pressed while it
 // is up, not one held from before it; the first answer given is the
-// answer; and a click on the field does not hide the box behind it.
+// answer; a click on the field does not hide the box behind it; and on X
+// the window manager is told the box is modal.
 #include <QtTest>
 
 #include "harness/desk.h"
@@ -215,6 +216,37 @@ private slots:
         }
         QVERIFY2(desk_->WaitForExit(5000), "the game did not end after No");
         QCOMPARE(desk_->ExitCode(), 0);
+    }
+
+    // The window manager is told the box is modal, where the game can tell
+    // it: on X the box carries _NET_WM_STATE_MODAL and WM_TRANSIENT_FOR the
+    // field, which is itself no modal window. Natively on Wayland Qt tells
+    // the compositor only of a box Qt itself keeps modal, and Qt 6.8 then
+    // drops the compositor's close of the field under it, which must end the
+    // game (the ways out check that close on every desk).
+    void theWindowManagerIsToldTheBoxIsModal() {
+        if (desk_->Name().startsWith(QStringLiteral("wayland.")) &&
+            !desk_->Name().endsWith(QStringLiteral(".xwayland")))
+            QSKIP("the game is native here: the compositor is told of the box's parent, not that it is modal");
+        StartedOnDesk g;
+        QString error;
+        QVERIFY2(StartGame(*desk_, pictures_, &g, &error), qPrintable(error));
+        QVERIFY2(desk_->PressKeys(g.field, {QStringLiteral("p")}, &error), qPrintable(error));
+        GameWindows with;
+        const auto pause = WaitForBox(*desk_, 5000, &error, 0, &with);
+        QVERIFY2(pause, qPrintable(error));
+        if (pause->xprop.isEmpty())
+            QSKIP("this desk lists the game's windows as the compositor sees them, not their X properties");
+        QVERIFY2(pause->transient,
+                 qPrintable(QStringLiteral("the box names no window it stands for:\n") + pause->xprop));
+        QVERIFY2(pause->states.contains(QStringLiteral("MODAL")),
+                 qPrintable(QStringLiteral("the box is not modal to the window manager (_NET_WM_STATE: %1):\n%2")
+                                .arg(pause->states.join(QLatin1Char(' ')), pause->xprop)));
+        QVERIFY2(with.field, "the field went away under the box");
+        QVERIFY2(!with.field->states.contains(QStringLiteral("MODAL")),
+                 qPrintable(QStringLiteral("the field itself is modal to the window manager:\n") + with.field->xprop));
+        QVERIFY2(Answer(*desk_, *pause, QStringLiteral("Return"), &error), qPrintable(error));
+        QVERIFY2(WaitForField(*desk_, 5000, &error), qPrintable(error));
     }
 
     // A click on the field while a box waits: the field takes nothing (the
