@@ -11,7 +11,6 @@
 #include "harness/desk.h"
 #include "harness/x11/window_managers.h"
 #include "harness/x11/x11_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 namespace L = harness::layout;
@@ -80,10 +79,9 @@ class DesktopWindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QStringList missing = X11Desk().MissingTools();
-        for (const WindowManagerRow& desk : DesktopWindowManagers())
-            if (!OnPath(desk.program)) missing << desk.program;
-        SKIP_WITHOUT(missing);
+        QStringList programs;
+        for (const WindowManagerRow& desk : DesktopWindowManagers()) programs << desk.program;
+        if (const QString why = DeskSkip(X11Desk(), programs); !why.isEmpty()) QSKIP(qPrintable(why));
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }

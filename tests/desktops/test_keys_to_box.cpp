@@ -9,7 +9,6 @@
 
 #include "harness/x11/window_managers.h"
 #include "harness/x11/x11_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -21,8 +20,7 @@ class KeysToBoxTest : public QObject {
 private slots:
     void initTestCase() {
         // xev reads the field's focus events.
-        SKIP_WITHOUT(X11Desk().MissingTools() +
-                     (OnPath(QStringLiteral("xev")) ? QStringList() : QStringList{QStringLiteral("xev")}));
+        if (const QString why = DeskSkip(X11Desk(), {QStringLiteral("xev")}); !why.isEmpty()) QSKIP(qPrintable(why));
     }
 
     void keysReachTheBox_data() {

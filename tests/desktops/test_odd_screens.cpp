@@ -11,7 +11,6 @@
 
 #include "harness/desk.h"
 #include "harness/x11/x11_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -22,7 +21,7 @@ class OddScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(X11Desk().MissingTools());
+        if (const QString why = DeskSkip(X11Desk()); !why.isEmpty()) QSKIP(qPrintable(why));
         QString error;
         QVERIFY2(pictures_.Load(PictureDir(), &error), qPrintable(error));
     }

@@ -18,7 +18,6 @@
 #include "harness/x11/x11_desk.h"
 #include "host/qt/startup/platform_choice.h"
 #include "host/qt/startup/wayland_globals.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -80,9 +79,9 @@ class UnansweringCompositorTest : public QObject {
 private slots:
     void initTestCase() {
         QFile::setPermissions(run_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        SKIP_WITHOUT(X11Desk().MissingTools());
-        QString error;
-        QVERIFY2(desk_.Start(&error), qPrintable(error));
+        const Setup setup = StartDesk(desk_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
 
     void probeTellsWhy() {

@@ -11,7 +11,6 @@
 #include <signal.h>
 
 #include "harness/x11/x11_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -60,7 +59,9 @@ class DesktopFaultsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { SKIP_WITHOUT(X11Desk().MissingTools()); }
+    void initTestCase() {
+        if (const QString why = DeskSkip(X11Desk()); !why.isEmpty()) QSKIP(qPrintable(why));
+    }
     void cleanup() {
         g_ = {};
         session_.reset();

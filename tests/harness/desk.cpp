@@ -1,14 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "harness/desk.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 #include "harness/builds.h"
+#include "harness/unprivileged_user.h"
 
 namespace harness {
 
 namespace L = layout;
+
+GameWindows GameWindowsAmong(const QList<quint64>& ids,
+                             const std::function<std::optional<DeskWindow>(quint64)>& describe) {
+    GameWindows w;
+    for (quint64 id : ids) {
+        const std::optional<DeskWindow> info = describe(id);
+        if (!info || !info->viewable) continue;
+        if (info->isBox())
+            w.boxes << *info;
+        else if (!w.field)
+            w.field = *info;
+        else
+            ++w.others;
+    }
+    return w;
+}
+
+bool Desk::LaunchGame(const QString& program, const QStringList& command, QProcessEnvironment env,
+                      const QStringList& extraEnv, QString* error) {
+    StopGame();
+    gameProgram_ = program;
+    for (const QString& pair : extraEnv) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return game_.Start(command.first(), command.mid(1), env, error);
+}
+
+QString Desk::ReachableGame(const QString& scratch, const GameCopy* copy, QString* error) {
+    const QDir dir(scratch);
+    if (copy) {
+        static int copies = 0;
+        return CopyGameReachable(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program, copy->pictureDir,
+                                 error);
+    }
+    if (ownCopy_.isEmpty())
+        ownCopy_ = CopyGameReachable(dir.filePath(QStringLiteral("game")), BuiltProgram(),
+                                     QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
+    return ownCopy_;
+}
 
 DeskChoice DeskFromEnvironment(QSize screen, int scale) {
     DeskChoice choice;
@@ -19,14 +61,18 @@ DeskChoice DeskFromEnvironment(QSize screen, int scale) {
     return choice;
 }
 
-Setup StartDesk(Desk& desk, Pictures* pictures, const QStringList& alsoNeeded) {
+QString DeskSkip(const Desk& desk, const QStringList& alsoNeeded) {
     QStringList missing = desk.MissingTools();
     for (const QString& tool : alsoNeeded)
         if (!OnPath(tool) && !missing.contains(tool)) missing << tool;
     if (!missing.isEmpty())
-        return Setup{.skip = QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
-                                 .arg(missing.join(QStringLiteral(", ")))};
-    if (const QString why = desk.CannotRunHere(); !why.isEmpty()) return Setup{.skip = why};
+        return QStringLiteral("these tests need %1 (scripts/install-deps test installs them)")
+            .arg(missing.join(QStringLiteral(", ")));
+    return desk.CannotRunHere();
+}
+
+Setup StartDesk(Desk& desk, Pictures* pictures, const QStringList& alsoNeeded) {
+    if (const QString why = DeskSkip(desk, alsoNeeded); !why.isEmpty()) return Setup{.skip = why};
     Setup setup;
     if (!desk.Start(&setup.failure)) return setup;
     if (const QString why = desk.CannotRunHere(); !why.isEmpty()) return Setup{.skip = why};

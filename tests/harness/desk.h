@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ struct GameWindows {
     QList<DeskWindow> boxes;
     int others = 0;  // more windows that are neither
 };
+// What the windows `ids` are, each as `describe` tells it (nullopt for one
+// gone meanwhile); those not viewable are left out.
+GameWindows GameWindowsAmong(const QList<quint64>& ids,
+                             const std::function<std::optional<DeskWindow>(quint64)>& describe);
 
 // What a desk is made of. `name` says it all: "x11.openbox", "x11.icewm",
 // "wayland.sway", "wayland.sway.xwayland" (the game on sway's XWayland).
@@ -76,18 +81,22 @@ public:
 
     // The game: started (NAME=value pairs added to its environment), its
     // windows, its end. One game at a time; starting another stops the last.
+    // How it is started differs by kind; its process, once started, is the
+    // same on every desk and kept here.
     virtual bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) = 0;
-    virtual void StopGame() = 0;
+    void StopGame() { game_.Stop(); }
     // The program the desk started for the game (its own copy, on a desk
     // whose user could not run another), and its process id.
-    virtual QString GameProgram() const = 0;
-    virtual qint64 GamePid() const = 0;
+    QString GameProgram() const { return gameProgram_; }
+    qint64 GamePid() const { return game_.Pid(); }
     virtual GameWindows Look() const = 0;
-    virtual bool WaitForExit(int timeoutMs) = 0;
-    virtual bool Running() const = 0;
-    virtual int ExitCode() const = 0;
-    virtual bool Crashed() const = 0;
-    virtual QByteArray Stderr() = 0;
+    bool WaitForExit(int timeoutMs) { return game_.WaitForExit(timeoutMs); }
+    bool Running() const { return game_.Running(); }
+    int ExitCode() const { return game_.ExitCode(); }
+    bool Crashed() const { return game_.Crashed(); }
+    // All the game wrote on stderr so far; a kind leaves out what its own
+    // doing made the game say.
+    virtual QByteArray Stderr() { return game_.Stderr(); }
     // Any window of the game's still known to the desk (mapped or not),
     // described; empty when none is.
     virtual QString WindowsLeftBehind() const = 0;
@@ -119,7 +128,25 @@ public:
 
 protected:
     explicit Desk(DeskChoice choice) : choice_(std::move(choice)) {}
+    // The last game stopped, and `program` started as the game by `command`
+    // (the program itself, or it run as the desk's user) in `env` with
+    // extraEnv's NAME=value pairs added.
+    bool LaunchGame(const QString& program, const QStringList& command, QProcessEnvironment env,
+                    const QStringList& extraEnv, QString* error);
+    // The game copied into the folder `scratch` where every user may run it,
+    // its pictures beside it as the build lays them out: this tree's build
+    // once (game/, kept for every later game), `copy` anew each time
+    // (copy-N/). Empty with *error said when it could not be copied.
+    QString ReachableGame(const QString& scratch, const GameCopy* copy, QString* error);
+
     DeskChoice choice_;
+
+private:
+    // A kind's members go before these, so each kind's destructor stops
+    // the game itself, before its servers.
+    Child game_{QStringLiteral("tumblewick")};
+    QString gameProgram_;
+    QString ownCopy_;  // ReachableGame's copy of this tree's build
 };
 
 // The desk `choice` names, not yet started; null with *error for a name no
@@ -139,8 +166,14 @@ struct Setup {
     QString skip;     // the tools the machine lacks, named
     QString failure;  // why the desk would not start, or the pictures not read
 };
-// Starts `desk` unless it or `alsoNeeded` (more tools the test drives) are
-// missing, and reads the pictures the build drew into *pictures when given.
+// Why a test of `desk` skips before the desk starts: the tools it or
+// `alsoNeeded` (more tools the test drives) lack, named, or why it cannot
+// run here; empty where it may start. For a test whose rows make their own
+// desks, in its initTestCase:
+//     if (const QString why = DeskSkip(X11Desk()); !why.isEmpty()) QSKIP(qPrintable(why));
+QString DeskSkip(const Desk& desk, const QStringList& alsoNeeded = {});
+// Starts `desk` unless DeskSkip says why not, and reads the pictures the
+// build drew into *pictures when given.
 Setup StartDesk(Desk& desk, Pictures* pictures = nullptr, const QStringList& alsoNeeded = {});
 // The same for the desk `choice` names, made into *desk.
 Setup StartDesk(std::unique_ptr<Desk>* desk, const DeskChoice& choice, Pictures* pictures = nullptr,

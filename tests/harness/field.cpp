@@ -56,6 +56,19 @@ bool Pictures::Load(const QString& dir, QString* error) {
            LoadPicture(dir + QStringLiteral("/dancing2.bmp"), &dancing2, error);
 }
 
+std::optional<QImage> SteadyField(const std::function<QImage(QString*)>& screen, const DeskWindow& field,
+                                  QString* error) {
+    QImage before;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QImage whole = screen(error);
+        if (whole.isNull()) return std::nullopt;
+        QImage now = FieldOf(whole, field);
+        if (now == before) break;
+        before = std::move(now);
+    }
+    return before;
+}
+
 QImage FieldOf(const QImage& screen, const DeskWindow& field) {
     return screen.copy(field.inner).convertToFormat(QImage::Format_RGB32);
 }

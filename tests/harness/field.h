@@ -75,6 +75,12 @@ struct Pictures {
 
 // The part of a screenshot inside the window's client area.
 QImage FieldOf(const QImage& screen, const DeskWindow& field);
+// `field` off the screens `screen` takes, once two in a row agree (a
+// screen read while the desk draws may catch a drawing half done), after
+// twenty at the most; nullopt, with *error from `screen`, when one could
+// not be taken.
+std::optional<QImage> SteadyField(const std::function<QImage(QString*)>& screen, const DeskWindow& field,
+                                  QString* error);
 // The parts of the field that other windows (frames included, and as far
 // as `shadow` past them where the window manager draws shadows) cover.
 QList<QRect> CoveredBy(const DeskWindow& field, const QList<DeskWindow>& others, const QMargins& shadow = {});

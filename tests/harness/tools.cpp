@@ -8,6 +8,7 @@
 
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 
 namespace harness {
@@ -27,6 +28,80 @@ QString ToolResult::describe() const {
     const QByteArray e = err.trimmed();
     if (!e.isEmpty()) s += QStringLiteral(", stderr: ") + QString::fromLocal8Bit(e.left(400));
     return s;
+}
+
+bool OrderedHelper::Start(const QStringList& command, const QProcessEnvironment& env, int readyMs, QString* error) {
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(command.first(), command.mid(1));
+    if (!process_.waitForStarted(10000)) {
+        *error = QStringLiteral("%1 did not start: %2").arg(name_, process_.errorString());
+        return false;
+    }
+    while (!process_.canReadLine() && process_.waitForReadyRead(readyMs)) {}
+    const QByteArray said = process_.readLine().trimmed();
+    if (said != "ready") {
+        *error = QStringLiteral("%1 did not come up: %2 %3")
+                     .arg(name_, QString::fromLocal8Bit(said), QString::fromLocal8Bit(process_.readAllStandardError()));
+        return false;
+    }
+    return true;
+}
+
+bool OrderedHelper::Order(const QString& line, QString* error) {
+    process_.write(line.toUtf8() + '\n');
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
+    const QByteArray said = process_.readLine().trimmed();
+    if (said == "ok") return true;
+    if (error)
+        *error = QStringLiteral("%1, %2: %3")
+                     .arg(name_, line, said.isEmpty() ? QStringLiteral("no answer") : QString::fromLocal8Bit(said));
+    return false;
+}
+
+void OrderedHelper::Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();  // it ends with its stdin
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+bool StartSessionBus(Child& bus, const CommandLine& command, const QString& scratch, const QProcessEnvironment& env,
+                     QString* error) {
+    const QString socket = scratch + QStringLiteral("/run/bus");
+    const QStringList line =
+        command(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
+                 QStringLiteral("--address=") + SessionBusAddress(scratch)});
+    if (!bus.Start(line.first(), line.mid(1), env, error, scratch + QStringLiteral("/dbus-daemon.log"))) return false;
+    if (!WaitFor([&] { return QFile::exists(socket) || !bus.Running(); }, 20000) || !bus.Running()) {
+        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") +
+                 QString::fromLocal8Bit(bus.Stderr().right(600));
+        return false;
+    }
+    return true;
+}
+
+QString SessionBusAddress(const QString& scratch) {
+    return QStringLiteral("unix:path=") + scratch + QStringLiteral("/run/bus");
+}
+
+QProcessEnvironment OffTheCallersDesktop(const QString& scratch, const QStringList& morePrefixes) {
+    const QStringList prefixes =
+        QStringList{QStringLiteral("QT_"), QStringLiteral("XDG_"), QStringLiteral("WAYLAND_")} + morePrefixes;
+    const QStringList names{QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"), QStringLiteral("SESSION_MANAGER"),
+                            QStringLiteral("SWAYSOCK"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys()) {
+        const bool prefixed =
+            std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return key.startsWith(p); });
+        if (prefixed || names.contains(key)) env.remove(key);
+    }
+    env.insert(QStringLiteral("HOME"), scratch + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch + QStringLiteral("/run"));
+    return env;
 }
 
 bool OnPath(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }

@@ -28,6 +28,12 @@ ToolResult RunTool(const QString& program, const QStringList& args, const QProce
 
 // Whether a program can be found on PATH.
 bool OnPath(const QString& program);
+// This process's environment less whatever names the caller's desktop
+// (its display, compositor, session bus, session, Qt and XDG settings, and
+// each variable starting with one of `morePrefixes`), with a private home
+// (scratch/home) and runtime folder (scratch/run): where a client
+// environment on a Wayland desk of the tests' own starts.
+QProcessEnvironment OffTheCallersDesktop(const QString& scratch, const QStringList& morePrefixes = {});
 
 // Polls `condition` every pollMs until it holds or timeoutMs has passed,
 // handling the harness's own events in between. True if it held.
@@ -66,5 +72,41 @@ private:
     QByteArray stderr_;
     QString logFile_;
 };
+
+// A helper process that takes orders a line at a time on its stdin: it
+// says "ready" once it can take them, answers each with "ok" or what went
+// wrong, and ends when its stdin closes (the keys and clicks of a desk
+// whose compositor takes them only from one of its own clients).
+class OrderedHelper {
+public:
+    // `name` as an error names it: "kwin's fake input".
+    explicit OrderedHelper(QString name) : name_(std::move(name)) {}
+    ~OrderedHelper() { Stop(); }
+    OrderedHelper(const OrderedHelper&) = delete;
+    OrderedHelper& operator=(const OrderedHelper&) = delete;
+
+    // Runs `command` (its program first) in `env` and waits up to
+    // `readyMs` for its "ready".
+    bool Start(const QStringList& command, const QProcessEnvironment& env, int readyMs, QString* error);
+    // One order; *error (when given) gets its answer where it is not "ok".
+    bool Order(const QString& line, QString* error);
+    // Its stdin closed, and it waited for; killed where it does not end.
+    void Stop();
+
+private:
+    QString name_;
+    QProcess process_;
+};
+
+// How a program is run: the command line that runs `program` with `args`
+// (as it is, or as another user).
+using CommandLine = std::function<QStringList(const QString& program, const QStringList& args)>;
+// A session bus of a desk's own, at scratch/run/bus (the folder there
+// already), its log in scratch/dbus-daemon.log, ended with `bus`: started
+// by `command` in `env` and waited for until it listens.
+bool StartSessionBus(Child& bus, const CommandLine& command, const QString& scratch, const QProcessEnvironment& env,
+                     QString* error);
+// That bus's address, for DBUS_SESSION_BUS_ADDRESS.
+QString SessionBusAddress(const QString& scratch);
 
 }  // namespace harness

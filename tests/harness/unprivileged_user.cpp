@@ -17,6 +17,10 @@ constexpr QFile::Permissions kRunnable = kReadable | QFile::ExeOwner | QFile::Ex
 
 }  // namespace
 
+QString UnprivilegedUser::Who() {
+    return Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
+}
+
 bool UnprivilegedUser::Switches() { return ::geteuid() == 0; }
 
 bool UnprivilegedUser::Prepare(const QString& scratch, QString* error) {

@@ -15,6 +15,9 @@ class UnprivilegedUser {
 public:
     // Whether work handed to the user really changes user: only as root.
     static bool Switches();
+    // Who that work runs as, in words: "nobody", or the user running the
+    // tests where it does not switch.
+    static QString Who();
 
     // Opens `scratch` for the user and makes run/ (0700, the user's),
     // home/ and home/.config in it.

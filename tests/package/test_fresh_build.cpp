@@ -6,8 +6,6 @@
 // tree moved elsewhere, it still finds its pictures by its own location.
 #include <QtTest>
 
-#include "support/skip_without.h"
-
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -57,7 +55,8 @@ class FreshBuildTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(MissingPrograms({QStringLiteral("cmake")}) + desk_.MissingTools());
+        // Before the build, which takes minutes, whether the desk can start.
+        if (const QString why = DeskSkip(desk_, {QStringLiteral("cmake")}); !why.isEmpty()) QSKIP(qPrintable(why));
         QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
         // A plain configure, as a newcomer's, with only the bindir moved.
         const ToolResult configure =

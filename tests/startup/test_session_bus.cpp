@@ -10,7 +10,6 @@
 
 #include "harness/tools.h"
 #include "harness/x11/x11_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -29,9 +28,9 @@ class SessionBusTest : public QObject {
 
 private slots:
     void initTestCase() {
-        SKIP_WITHOUT(desk_.MissingTools());
-        QString error;
-        QVERIFY2(desk_.Start(&error), qPrintable(error));
+        const Setup setup = StartDesk(desk_);
+        if (!setup.skip.isEmpty()) QSKIP(qPrintable(setup.skip));
+        if (!setup.failure.isEmpty()) QFAIL(qPrintable(setup.failure));
     }
 
     void cleanEndIsStatusZero_data() {

@@ -12,7 +12,6 @@
 #include <signal.h>
 
 #include "harness/wayland/sway_desk.h"
-#include "support/skip_without.h"
 
 using namespace harness;
 
@@ -46,7 +45,9 @@ class CompositorGoneTest : public QObject {
     Pictures pictures_;
 
 private slots:
-    void initTestCase() { SKIP_WITHOUT(SwayDesk().MissingTools()); }
+    void initTestCase() {
+        if (const QString why = DeskSkip(SwayDesk()); !why.isEmpty()) QSKIP(qPrintable(why));
+    }
     void cleanup() { desk_.reset(); }
 
     void compositorGoneEndsWithOneLine_data() {

@@ -39,14 +39,12 @@ QString PythonWithGi() {
 MutterDesk::MutterDesk(DeskChoice choice) : Desk(std::move(choice)) {}
 
 MutterDesk::~MutterDesk() {
-    game_.Stop();
+    StopGame();
     mutter_.Stop();
     bus_.Stop();
 }
 
-QString MutterDesk::Owner() const {
-    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
-}
+QString MutterDesk::Owner() const { return UnprivilegedUser::Who(); }
 
 QStringList MutterDesk::MissingTools() const {
     QStringList missing;
@@ -59,23 +57,11 @@ QStringList MutterDesk::MissingTools() const {
     return missing;
 }
 
-QString MutterDesk::BusAddress() const {
-    return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
-}
+QString MutterDesk::BusAddress() const { return SessionBusAddress(scratch_.path()); }
 
 QProcessEnvironment MutterDesk::ClientEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys()) {
-        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
-            key.startsWith(QStringLiteral("WAYLAND_")) || key == QStringLiteral("DISPLAY") ||
-            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SESSION_MANAGER") ||
-            key == QStringLiteral("SWAYSOCK") || key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
-            env.remove(key);
-    }
-    const QDir dir(scratch_.path());
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    QProcessEnvironment env = OffTheCallersDesktop(scratch_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(scratch_.path()).filePath(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress());
@@ -103,20 +89,10 @@ bool MutterDesk::StartInput(QString* error) {
 bool MutterDesk::StartBus(QString* error) {
     // The session's own bus, as the desk's user: mutter serves its D-Bus
     // interfaces there, and the game finds it as it would in a session.
-    const QDir dir(scratch_.path());
-    const QString socket = dir.filePath(QStringLiteral("run/bus"));
-    const QStringList command = user_.Command(
-        QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                        QStringLiteral("--nosyslog"), QStringLiteral("--address=") + BusAddress()});
-    if (!bus_.Start(command.first(), command.mid(1), ClientEnvironment(), error,
-                    dir.filePath(QStringLiteral("dbus-daemon.log"))))
-        return false;
-    if (!WaitFor([&] { return QFileInfo::exists(socket) || !bus_.Running(); }, 20000) || !bus_.Running()) {
-        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") +
-                 QString::fromLocal8Bit(bus_.Stderr().right(600));
-        return false;
-    }
-    return true;
+    const auto asUser = [this](const QString& program, const QStringList& args) {
+        return user_.Command(program, args);
+    };
+    return StartSessionBus(bus_, asUser, scratch_.path(), ClientEnvironment(), error);
 }
 
 QString MutterDesk::CloseUnderABoxRefused() const {
@@ -190,41 +166,14 @@ bool MutterDesk::StartMutter(QString* error) {
 
 bool MutterDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     StopGame();
-    const QDir dir(scratch_.path());
-    if (copy) {
-        static int copies = 0;
-        gameProgram_ = CopyGameReachable(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program,
-                                         copy->pictureDir, error);
-    } else {
-        if (program_.isEmpty())
-            program_ = CopyGameReachable(dir.filePath(QStringLiteral("game")), BuiltProgram(),
-                                         QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
-        gameProgram_ = program_;
-    }
-    if (gameProgram_.isEmpty()) return false;
-    QProcessEnvironment env = ClientEnvironment();
-    for (const QString& pair : extraEnv) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        env.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    const QStringList command = user_.Command(gameProgram_, {});
-    return game_.Start(command.first(), command.mid(1), env, error);
+    const QString program = ReachableGame(scratch_.path(), copy, error);
+    if (program.isEmpty()) return false;
+    return LaunchGame(program, user_.Command(program, {}), ClientEnvironment(), extraEnv, error);
 }
 
 GameWindows MutterDesk::Look() const {
-    GameWindows w;
-    if (GamePid() <= 0) return w;
-    for (quint64 id : x_.VisibleWindowsOf(GamePid())) {
-        std::optional<DeskWindow> info = x_.Describe(id);
-        if (!info || !info->viewable) continue;
-        if (info->isBox())
-            w.boxes << *info;
-        else if (!w.field)
-            w.field = *info;
-        else
-            ++w.others;
-    }
-    return w;
+    if (GamePid() <= 0) return {};
+    return GameWindowsAmong(x_.VisibleWindowsOf(GamePid()), [this](quint64 id) { return x_.Describe(id); });
 }
 
 QString MutterDesk::WindowsLeftBehind() const {
@@ -248,15 +197,10 @@ bool MutterDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& bo
     for (const DeskWindow& box : boxes)
         if (auto moved = x_.Describe(box.id)) over << *moved;
     if (auto moved = x_.Describe(field.id)) now = *moved;
-    QImage before;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QImage screen = x_.Screen(choice_.screen, QList<DeskWindow>{now} + over, error);
-        if (screen.isNull()) return false;
-        QImage image = FieldOf(screen, now);
-        if (image == before) break;
-        before = std::move(image);
-    }
-    shot->field = before;
+    const auto screen = [&](QString* why) { return x_.Screen(choice_.screen, QList<DeskWindow>{now} + over, why); };
+    const std::optional<QImage> steady = SteadyField(screen, now, error);
+    if (!steady) return false;
+    shot->field = *steady;
     shot->window = now;
     // Nothing but the client areas is drawn, so no shadow darkens the field.
     shot->covered = CoveredBy(now, over);
@@ -286,12 +230,8 @@ bool MutterDesk::Click(QPoint at, QString* error) { return input_.Click(at, erro
 
 bool MutterDesk::Close(const DeskWindow& window, QString* error) {
     // mutter draws the same frame on its XWayland as on X.
-    const WindowManagerRow* row = FindWindowManager(QStringLiteral("mutter"));
-    if (!row || !row->closeButton) {
-        if (error) *error = QStringLiteral("no close button known for mutter's frame");
-        return false;
-    }
-    return Click(row->closeButton(window.inner, window.frame), error);
+    const std::optional<QPoint> at = CloseButtonOf(QStringLiteral("mutter"), window.inner, window.frame, error);
+    return at && Click(*at, error);
 }
 
 }  // namespace harness

@@ -48,17 +48,9 @@ public:
     // The game as the desk's user, from a copy it may run, with no
     // QT_QPA_PLATFORM: it chooses XWayland itself here.
     bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
-    void StopGame() override { game_.Stop(); }
-    QString GameProgram() const override { return gameProgram_; }
-    qint64 GamePid() const override { return game_.Pid(); }
     // The game's viewable X windows: the field (the one that is not a box)
     // and its boxes.
     GameWindows Look() const override;
-    bool WaitForExit(int timeoutMs) override { return game_.WaitForExit(timeoutMs); }
-    bool Running() const override { return game_.Running(); }
-    int ExitCode() const override { return game_.ExitCode(); }
-    bool Crashed() const override { return game_.Crashed(); }
-    QByteArray Stderr() override { return game_.Stderr(); }
     QString WindowsLeftBehind() const override;
 
     // The game's windows as mutter stacks them, each one's own pixels (see
@@ -91,10 +83,9 @@ private:
     UnprivilegedUser user_;
     Child bus_{QStringLiteral("dbus-daemon")};
     Child mutter_{QStringLiteral("mutter")};
-    Child game_{QStringLiteral("tumblewick")};
     XWaylandWindows x_;
     RemoteDesktop input_;
-    QString xDisplay_, xAuthority_, program_, gameProgram_;
+    QString xDisplay_, xAuthority_;
     int mutterMajor_ = 0;  // mutter's version, its first number
 };
 

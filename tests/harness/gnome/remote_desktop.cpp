@@ -31,43 +31,12 @@ std::optional<quint32> Keysym(const QString& name) {
     return std::nullopt;
 }
 
-RemoteDesktop::~RemoteDesktop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();  // it ends with its stdin
-    if (!process_.waitForFinished(3000)) {
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-}
-
 bool RemoteDesktop::Start(const QStringList& command, const QProcessEnvironment& env, QString* error) {
-    process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(command.first(), command.mid(1));
-    if (!process_.waitForStarted(10000)) {
-        *error = QStringLiteral("the remote desktop session did not start: ") + process_.errorString();
-        return false;
-    }
-    while (!process_.canReadLine() && process_.waitForReadyRead(20000)) {}
-    const QByteArray said = process_.readLine().trimmed();
-    if (said != "ready") {
-        *error = QStringLiteral("mutter gave no remote desktop session: %1 %2")
-                     .arg(QString::fromLocal8Bit(said), QString::fromLocal8Bit(process_.readAllStandardError()));
-        return false;
-    }
-    return Press(QStringLiteral("shift"), true, error) && Press(QStringLiteral("shift"), false, error);
+    return helper_.Start(command, env, 20000, error) && Press(QStringLiteral("shift"), true, error) &&
+           Press(QStringLiteral("shift"), false, error);
 }
 
-bool RemoteDesktop::Order(const QString& line, QString* error) {
-    process_.write(line.toUtf8() + '\n');
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
-    const QByteArray said = process_.readLine().trimmed();
-    if (said == "ok") return true;
-    if (error)
-        *error = QStringLiteral("mutter's remote desktop, %1: %2")
-                     .arg(line, said.isEmpty() ? QStringLiteral("no answer") : QString::fromLocal8Bit(said));
-    return false;
-}
+bool RemoteDesktop::Order(const QString& line, QString* error) { return helper_.Order(line, error); }
 
 bool RemoteDesktop::Press(const QString& key, bool down, QString* error) {
     const auto sym = Keysym(key);

@@ -4,12 +4,13 @@
 // session, held by remote_desktop.py for the desk's life (mutter ends the
 // session with the D-Bus connection that made it).
 #include <QPoint>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+#include "harness/tools.h"
 
 namespace harness {
 
@@ -18,7 +19,6 @@ std::optional<quint32> Keysym(const QString& name);
 
 class RemoteDesktop {
 public:
-    ~RemoteDesktop();
     // Runs `command` (the python and its arguments, as the desk's user)
     // and waits for the session; then gives the seat its keyboard, which
     // the headless seat has only once a key came: a Shift, alone.
@@ -33,7 +33,7 @@ public:
 
 private:
     bool Order(const QString& line, QString* error);
-    QProcess process_;
+    OrderedHelper helper_{QStringLiteral("mutter's remote desktop")};
 };
 
 }  // namespace harness

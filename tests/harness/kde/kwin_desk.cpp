@@ -2,7 +2,6 @@
 #include "harness/kde/kwin_desk.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -10,14 +9,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
-#include <cerrno>
 
 #include "harness/builds.h"
 #include "harness/x11/window_managers.h"
-#include "harness/x11/xwd_reader.h"
+#include "harness/x11/xvfb_server.h"
 
 namespace harness {
 
@@ -67,20 +63,14 @@ std::optional<int> EvdevCode(const QString& name) {
 KwinDesk::KwinDesk(DeskChoice choice) : Desk(std::move(choice)) {}
 
 KwinDesk::~KwinDesk() {
-    game_.Stop();
-    if (input_.state() != QProcess::NotRunning) {
-        input_.closeWriteChannel();
-        if (!input_.waitForFinished(3000)) input_.kill();
-        input_.waitForFinished(3000);
-    }
+    StopGame();
+    input_.Stop();
     kwin_.Stop();
     bus_.Stop();
     xvfb_.Stop();
 }
 
-QString KwinDesk::Owner() const {
-    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
-}
+QString KwinDesk::Owner() const { return UnprivilegedUser::Who(); }
 
 QStringList KwinDesk::MissingTools() const {
     QStringList missing;
@@ -92,24 +82,11 @@ QStringList KwinDesk::MissingTools() const {
     return missing;
 }
 
-QString KwinDesk::BusAddress() const {
-    return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
-}
+QString KwinDesk::BusAddress() const { return SessionBusAddress(scratch_.path()); }
 
 QProcessEnvironment KwinDesk::ClientEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys()) {
-        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
-            key.startsWith(QStringLiteral("WAYLAND_")) || key.startsWith(QStringLiteral("KDE_")) ||
-            key == QStringLiteral("DISPLAY") || key == QStringLiteral("XAUTHORITY") ||
-            key == QStringLiteral("SESSION_MANAGER") || key == QStringLiteral("SWAYSOCK") ||
-            key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
-            env.remove(key);
-    }
-    const QDir dir(scratch_.path());
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    QProcessEnvironment env = OffTheCallersDesktop(scratch_.path(), {QStringLiteral("KDE_")});
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(scratch_.path()).filePath(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("KDE_FULL_SESSION"), QStringLiteral("true"));
@@ -134,75 +111,14 @@ bool KwinDesk::Start(QString* error) {
 }
 
 bool KwinDesk::StartServer(QString* error) {
-    // Xvfb picks a free display number itself and writes it to this pipe.
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        *error = QStringLiteral("pipe: %1").arg(qt_error_string(errno));
-        return false;
-    }
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const QDir dir(scratch_.path());
-    const QStringList args{QStringLiteral("-displayfd"),
-                           QString::number(fds[1]),
-                           QStringLiteral("-screen"),
-                           QStringLiteral("0"),
-                           QStringLiteral("%1x%2x24").arg(choice_.screen.width()).arg(choice_.screen.height()),
-                           QStringLiteral("-dpi"),
-                           QStringLiteral("96"),
-                           QStringLiteral("-fbdir"),
-                           dir.filePath(QStringLiteral("screen")),
-                           QStringLiteral("-nocursor"),
-                           QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"),
-                           QStringLiteral("-noreset")};
-    const bool started = xvfb_.Start(QStringLiteral("Xvfb"), args, QProcessEnvironment::systemEnvironment(), error,
-                                     dir.filePath(QStringLiteral("Xvfb.log")));
-    ::close(fds[1]);
-    if (!started) {
-        ::close(fds[0]);
-        return false;
-    }
-    QByteArray number;
-    QElapsedTimer clock;
-    clock.start();
-    while (!number.contains('\n') && clock.elapsed() < 20000) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
-            char buf[32];
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            number.append(buf, int(n));
-        } else if (!xvfb_.Running()) {
-            break;
-        }
-    }
-    ::close(fds[0]);
-    bool ok = false;
-    const int display = number.trimmed().toInt(&ok);
-    if (!ok) {
-        *error = QStringLiteral("Xvfb gave no display number; its stderr: ") +
-                 QString::fromLocal8Bit(xvfb_.Stderr().right(600));
-        return false;
-    }
-    xDisplay_ = QStringLiteral(":%1").arg(display);
-    return true;
+    return StartXvfb(xvfb_, choice_.screen, 24, scratch_.path(), &xDisplay_, error);
 }
 
 bool KwinDesk::StartBus(QString* error) {
-    const QDir dir(scratch_.path());
-    const QString socket = dir.filePath(QStringLiteral("run/bus"));
-    const QStringList command = user_.Command(
-        QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                        QStringLiteral("--nosyslog"), QStringLiteral("--address=") + BusAddress()});
-    if (!bus_.Start(command.first(), command.mid(1), ClientEnvironment(), error,
-                    dir.filePath(QStringLiteral("dbus-daemon.log"))))
-        return false;
-    if (!WaitFor([&] { return QFileInfo::exists(socket) || !bus_.Running(); }, 20000) || !bus_.Running()) {
-        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") +
-                 QString::fromLocal8Bit(bus_.Stderr().right(600));
-        return false;
-    }
-    return true;
+    const auto asUser = [this](const QString& program, const QStringList& args) {
+        return user_.Command(program, args);
+    };
+    return StartSessionBus(bus_, asUser, scratch_.path(), ClientEnvironment(), error);
 }
 
 bool KwinDesk::StartKwin(QString* error) {
@@ -244,32 +160,10 @@ bool KwinDesk::StartInput(QString* error) {
     const QDir dir(scratch_.path());
     const QString program = dir.filePath(QStringLiteral("tumblewick_fake_input"));
     if (!CopyReachable(FakeInputProgram(), program, true, error)) return false;
-    const QStringList command = user_.Command(program, {});
-    input_.setProcessEnvironment(ClientEnvironment());
-    input_.start(command.first(), command.mid(1));
-    if (!input_.waitForStarted(10000)) {
-        *error = QStringLiteral("tumblewick_fake_input did not start: ") + input_.errorString();
-        return false;
-    }
-    while (!input_.canReadLine() && input_.waitForReadyRead(10000)) {}
-    const QByteArray said = input_.readLine().trimmed();
-    if (said != "ready") {
-        *error = QStringLiteral("kwin's fake input: ") + QString::fromLocal8Bit(said + input_.readAllStandardError());
-        return false;
-    }
-    return true;
+    return input_.Start(user_.Command(program, {}), ClientEnvironment(), 10000, error);
 }
 
-bool KwinDesk::Input(const QString& order, QString* error) {
-    input_.write(order.toUtf8() + '\n');
-    while (!input_.canReadLine() && input_.waitForReadyRead(10000)) {}
-    const QByteArray said = input_.readLine().trimmed();
-    if (said == "ok") return true;
-    if (error)
-        *error = QStringLiteral("kwin's fake input, %1: %2")
-                     .arg(order, said.isEmpty() ? QStringLiteral("no answer") : QString::fromLocal8Bit(said));
-    return false;
-}
+bool KwinDesk::Input(const QString& order, QString* error) { return input_.Order(order, error); }
 
 QStringList KwinDesk::RunScript(const QString& body, QString* error) const {
     // Each run is a script of its own, loaded, started and unloaded; what
@@ -410,17 +304,7 @@ QString KwinDesk::WindowsLeftBehind() const {
     return left.join(QStringLiteral(", "));
 }
 
-QImage KwinDesk::Screenshot(QString* error) const {
-    QFile file(QDir(scratch_.path()).filePath(QStringLiteral("screen/Xvfb_screen0")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("the frame buffer: ") + file.errorString();
-        return {};
-    }
-    QString why;
-    QImage image = ReadXwd(file.readAll(), &why);
-    if (image.isNull() && error) *error = QStringLiteral("the frame buffer: ") + why;
-    return image;
-}
+QImage KwinDesk::Screenshot(QString* error) const { return XvfbFrameBuffer(scratch_.path(), error); }
 
 bool KwinDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
                           QString* error) const {
@@ -440,15 +324,9 @@ bool KwinDesk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxe
     }
     // The frame buffer is read while kwin may be drawing into it: two reads
     // in a row that agree show no drawing caught half done.
-    QImage before;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QImage screen = Screenshot(error);
-        if (screen.isNull()) return false;
-        QImage image = FieldOf(screen, now);
-        if (image == before) break;
-        before = std::move(image);
-    }
-    shot->field = before;
+    const std::optional<QImage> steady = SteadyField([this](QString* why) { return Screenshot(why); }, now, error);
+    if (!steady) return false;
+    shot->field = *steady;
     shot->window = now;
     // Breeze's shadow, as on kwin's X11 frame.
     const WindowManagerRow* row = FindWindowManager(QStringLiteral("kwin_x11"));
@@ -512,36 +390,16 @@ bool KwinDesk::Click(QPoint at, QString* error) {
 
 bool KwinDesk::Close(const DeskWindow& window, QString* error) {
     // The same Breeze frame as kwin draws on X.
-    const WindowManagerRow* row = FindWindowManager(QStringLiteral("kwin_x11"));
-    if (!row || !row->closeButton) {
-        if (error) *error = QStringLiteral("no close button known for kwin's frame");
-        return false;
-    }
-    return Click(row->closeButton(window.inner, window.frame), error);
+    const std::optional<QPoint> at = CloseButtonOf(QStringLiteral("kwin_x11"), window.inner, window.frame, error);
+    return at && Click(*at, error);
 }
 
 bool KwinDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     StopGame();
-    const QDir dir(scratch_.path());
-    if (copy) {
-        static int copies = 0;
-        gameProgram_ = CopyGameReachable(dir.filePath(QStringLiteral("copy-%1").arg(++copies)), copy->program,
-                                         copy->pictureDir, error);
-    } else {
-        if (program_.isEmpty())
-            program_ = CopyGameReachable(dir.filePath(QStringLiteral("game")), BuiltProgram(),
-                                         QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
-        gameProgram_ = program_;
-    }
-    if (gameProgram_.isEmpty()) return false;
+    const QString program = ReachableGame(scratch_.path(), copy, error);
+    if (program.isEmpty()) return false;
     // No QT_QPA_PLATFORM and no DISPLAY: the game goes native, as on KDE.
-    QProcessEnvironment env = ClientEnvironment();
-    for (const QString& pair : extraEnv) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        env.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    const QStringList command = user_.Command(gameProgram_, {});
-    return game_.Start(command.first(), command.mid(1), env, error);
+    return LaunchGame(program, user_.Command(program, {}), ClientEnvironment(), extraEnv, error);
 }
 
 }  // namespace harness

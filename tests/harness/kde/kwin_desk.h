@@ -54,15 +54,7 @@ public:
     bool PlacesWindowsLate() const override { return true; }
 
     bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
-    void StopGame() override { game_.Stop(); }
-    QString GameProgram() const override { return gameProgram_; }
-    qint64 GamePid() const override { return game_.Pid(); }
     GameWindows Look() const override;
-    bool WaitForExit(int timeoutMs) override { return game_.WaitForExit(timeoutMs); }
-    bool Running() const override { return game_.Running(); }
-    int ExitCode() const override { return game_.ExitCode(); }
-    bool Crashed() const override { return game_.Crashed(); }
-    QByteArray Stderr() override { return game_.Stderr(); }
     QString WindowsLeftBehind() const override;
 
     // The Xvfb's frame buffer, which shows kwin's output.
@@ -101,9 +93,8 @@ private:
     Child xvfb_{QStringLiteral("Xvfb")};
     Child bus_{QStringLiteral("dbus-daemon")};
     Child kwin_{QStringLiteral("kwin_wayland")};
-    Child game_{QStringLiteral("tumblewick")};
-    QProcess input_;
-    QString xDisplay_, program_, gameProgram_;
+    OrderedHelper input_{QStringLiteral("kwin's fake input")};
+    QString xDisplay_;
     mutable int scripts_ = 0;
     mutable QHash<QString, quint64> ids_;  // kwin's window ids, as numbers
 };

@@ -81,37 +81,24 @@ SwayDesk::SwayDesk(DeskChoice choice, bool gameOnXWayland)
       gameOnXWayland_(gameOnXWayland) {}
 
 SwayDesk::~SwayDesk() {
-    game_.Stop();
+    StopGame();
     launcher_.Stop();
 }
 
-QString SwayDesk::Owner() const {
-    return UnprivilegedUser::Switches() ? QStringLiteral("nobody") : QStringLiteral("the user running the tests");
-}
+QString SwayDesk::Owner() const { return UnprivilegedUser::Who(); }
 
 bool SwayDesk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     const QStringList platform{gameOnXWayland_ ? QStringLiteral("QT_QPA_PLATFORM=xcb")
                                                : QStringLiteral("QT_QPA_PLATFORM=wayland")};
-    QString program = Program(error);  // the desk's own copy of the built game
+    // The desk's own copy of the built game, or one of `copy`, where the
+    // desk's user may run it, pictures and all.
+    const QString program = ReachableGame(scratch_.path(), copy, error);
     if (program.isEmpty()) return false;
-    if (copy) {
-        // Copied where the desk's user may run it, pictures and all.
-        static int copies = 0;
-        program = CopyOf(copy->program, copy->pictureDir, QStringLiteral("copy-%1").arg(++copies), error);
-        if (program.isEmpty()) return false;
-    }
     return StartProgram(program, platform + extraEnv, error);
 }
 
 bool SwayDesk::StartProgram(const QString& program, const QStringList& extraEnv, QString* error) {
-    StopGame();
-    gameProgram_ = program;
-    QProcessEnvironment env = ClientEnvironment();
-    for (const QString& pair : extraEnv) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        env.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    return StartAsUser(game_, program, {}, env, error);
+    return LaunchGame(program, AsUser(program, {}), ClientEnvironment(), extraEnv, error);
 }
 
 QList<View> SwayDesk::GameViews() const {
@@ -147,12 +134,12 @@ std::optional<View> SwayDesk::WaitForFirstWindow(int timeoutMs, QString* error) 
                 !now.first().inner.isEmpty())
                 first = now.first();
             before = now.size() == 1 ? std::optional<View>(now.first()) : std::nullopt;
-            return first.has_value() || !game_.Running();
+            return first.has_value() || !Running();
         },
         timeoutMs, 50);
     if (!first && error)
-        *error = game_.Running() ? QStringLiteral("no window of the game showed within %1 ms").arg(timeoutMs)
-                                 : QStringLiteral("the game ended (exit %1) before a window showed").arg(ExitCode());
+        *error = Running() ? QStringLiteral("no window of the game showed within %1 ms").arg(timeoutMs)
+                           : QStringLiteral("the game ended (exit %1) before a window showed").arg(ExitCode());
     return first;
 }
 
@@ -366,18 +353,8 @@ bool SwayDesk::IsXWindow(qint64 conId) const {
 }
 
 QProcessEnvironment SwayDesk::ClientEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys()) {
-        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
-            key.startsWith(QStringLiteral("WAYLAND_")) || key == QStringLiteral("DISPLAY") ||
-            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SESSION_MANAGER") ||
-            key == QStringLiteral("SWAYSOCK") || key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
-            env.remove(key);
-    }
-    const QDir dir(scratch_.path());
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    QProcessEnvironment env = OffTheCallersDesktop(scratch_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(scratch_.path()).filePath(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay_);
     env.insert(QStringLiteral("SWAYSOCK"), swaySock_);
@@ -392,14 +369,7 @@ QString SwayDesk::CopyGame(const QString& folder, QString* error) const {
     return CopyGameReachable(folder, BuiltProgram(), QStringLiteral(TUMBLEWICK_LOST_ROUND_PICTURES_DIR), error);
 }
 
-QString SwayDesk::CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const {
-    return CopyGameReachable(QDir(scratch_.path()).filePath(name), program, pictureDir, error);
-}
-
-QString SwayDesk::Program(QString* error) {
-    if (program_.isEmpty()) program_ = CopyGame(QDir(scratch_.path()).filePath(QStringLiteral("game")), error);
-    return program_;
-}
+QString SwayDesk::Program(QString* error) { return ReachableGame(scratch_.path(), nullptr, error); }
 
 QString SwayDesk::ProgramWithoutWaylandPlugin(QString* error) {
     if (!programWithoutWayland_.isEmpty()) return programWithoutWayland_;

@@ -76,19 +76,12 @@ public:
     // A program of the desk's copies (Program(), ...) as the game, with the
     // client environment and `extraEnv` alone: it picks its platform itself.
     bool StartProgram(const QString& program, const QStringList& extraEnv, QString* error);
-    void StopGame() override { game_.Stop(); }
-    QString GameProgram() const override { return gameProgram_; }
-    qint64 GamePid() const override { return game_.Pid(); }
     // The field is the game's window of the field's size; every other one
     // is a message box. In screenshot pixels.
     GameWindows Look() const override;
-    bool WaitForExit(int timeoutMs) override { return game_.WaitForExit(timeoutMs); }
-    bool Running() const override { return game_.Running(); }
-    int ExitCode() const override { return game_.ExitCode(); }
-    bool Crashed() const override { return game_.Crashed(); }
     // Everything the game wrote there but the line this desk makes Qt write
     // about the harness's own keyboards.
-    QByteArray Stderr() override { return LessOwnKeyboardLines(game_.Stderr()); }
+    QByteArray Stderr() override { return LessOwnKeyboardLines(Desk::Stderr()); }
     QString WindowsLeftBehind() const override;
 
     // The whole output as it shows now, in device pixels.
@@ -132,9 +125,6 @@ public:
     // Another copy, whose qt.conf points Qt at this machine's plugins less
     // the Wayland platform ones: the game as it runs without qt6-wayland.
     QString ProgramWithoutWaylandPlugin(QString* error);
-    // A copy, under `name`, of another program with its pictures (an
-    // installed one, say) where the desk's user may run it.
-    QString CopyOf(const QString& program, const QString& pictureDir, const QString& name, QString* error) const;
 
     // Starts a program as the desk's user; it dies with the harness.
     bool StartAsUser(Child& child, const QString& program, const QStringList& args, const QProcessEnvironment& env,
@@ -181,12 +171,10 @@ private:
     // clients would drop theirs).
     Child launcher_{QStringLiteral("sway_launcher")};
     UnprivilegedUser user_;
-    QString waylandDisplay_, swaySock_, xDisplay_, program_, programWithoutWayland_;
+    QString waylandDisplay_, swaySock_, xDisplay_, programWithoutWayland_;
     bool gameOnXWayland_ = false;
     bool xKeysByXdotool_ = false;  // X windows take xdotool's keys: wtype's arrive as others
     QString xKeysLost_;            // why no tool's keys reach an X window whole here
-    Child game_{QStringLiteral("tumblewick")};
-    QString gameProgram_;
 };
 
 }  // namespace harness

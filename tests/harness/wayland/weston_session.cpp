@@ -58,17 +58,7 @@ bool WestonSession::Start(QString* error) {
 QString WestonSession::SocketPath() const { return QDir(scratch_.path()).filePath(QStringLiteral("run/") + kSocket); }
 
 QProcessEnvironment WestonSession::ClientEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys()) {
-        if (key.startsWith(QStringLiteral("QT_")) || key.startsWith(QStringLiteral("XDG_")) ||
-            key.startsWith(QStringLiteral("WAYLAND_")) || key == QStringLiteral("DISPLAY") ||
-            key == QStringLiteral("XAUTHORITY") || key == QStringLiteral("SWAYSOCK") ||
-            key == QStringLiteral("SESSION_MANAGER") || key == QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
-            env.remove(key);
-    }
-    const QDir dir(scratch_.path());
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    QProcessEnvironment env = OffTheCallersDesktop(scratch_.path());
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
     env.insert(QStringLiteral("DISPLAY"), xDisplay_);

@@ -69,4 +69,51 @@ int XwininfoNumber(const QString& text, const QString& label, bool* ok) {
     return m.captured(1).toInt();
 }
 
+std::optional<DeskWindow> DescribedWindow(quint64 id, const QString& g, const QString& p) {
+    DeskWindow w;
+    w.id = id;
+    bool ok = true;
+    const int x = XwininfoNumber(g, QStringLiteral("Absolute upper-left X"), &ok);
+    const int y = XwininfoNumber(g, QStringLiteral("Absolute upper-left Y"), &ok);
+    const int width = XwininfoNumber(g, QStringLiteral("Width"), &ok);
+    const int height = XwininfoNumber(g, QStringLiteral("Height"), &ok);
+    if (!ok) return std::nullopt;
+    w.inner = QRect(x, y, width, height);
+    w.viewable = g.contains(QStringLiteral("Map State: IsViewable"));
+
+    w.xprop = p;
+    if (auto name = PropertyText(p, QStringLiteral("WM_NAME"))) w.wmName = Unquoted(*name);
+    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME")))
+        w.title = Unquoted(*name);
+    else
+        w.title = w.wmName;
+    if (auto types = PropertyText(p, QStringLiteral("_NET_WM_WINDOW_TYPE")))
+        for (const QString& t : types->split(QLatin1Char(','))) w.types << t.trimmed();
+    w.transient = PropertyText(p, QStringLiteral("WM_TRANSIENT_FOR")).has_value();
+    if (auto extents = PropertyText(p, QStringLiteral("_NET_FRAME_EXTENTS"))) {
+        const QStringList v = extents->split(QLatin1Char(','));
+        if (v.size() == 4)  // left, right, top, bottom
+            w.frame = QMargins(v[0].trimmed().toInt(), v[2].trimmed().toInt(), v[1].trimmed().toInt(),
+                               v[3].trimmed().toInt());
+    }
+    if (auto hints = PropertyText(p, QStringLiteral("WM_NORMAL_HINTS"))) {
+        w.minSize = SizeHint(*hints, QStringLiteral("minimum size"));
+        w.maxSize = SizeHint(*hints, QStringLiteral("maximum size"));
+    }
+    if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
+        for (QString a : actions->split(QLatin1Char(',')))
+            w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+    if (auto states = PropertyText(p, QStringLiteral("_NET_WM_STATE")))
+        for (QString s : states->split(QLatin1Char(','), Qt::SkipEmptyParts))
+            w.states << s.trimmed().remove(QStringLiteral("_NET_WM_STATE_"));
+    if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
+        for (const QString& word : motif->split(QLatin1Char(','))) {
+            bool good = false;
+            const quint32 v = word.trimmed().toUInt(&good, 0);
+            if (good) w.motifHints << v;
+        }
+    }
+    return w;
+}
+
 }  // namespace harness

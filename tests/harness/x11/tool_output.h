@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include "harness/field.h"
+
 namespace harness {
 
 QString Text(const QByteArray& b);
@@ -23,5 +25,9 @@ QString Unquoted(QString s);
 std::optional<QSize> SizeHint(const QString& hints, const QString& label);
 // The number after "label:" in xwininfo's text; *ok false when it is missing.
 int XwininfoNumber(const QString& text, const QString& label, bool* ok);
+// The window `id` as `xwininfo -id` and `xprop -id` described it: its
+// place, title, type, frame, hints, actions and states; nullopt when
+// xwininfo left out its place.
+std::optional<DeskWindow> DescribedWindow(quint64 id, const QString& xwininfo, const QString& xprop);
 
 }  // namespace harness

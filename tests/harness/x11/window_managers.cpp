@@ -215,4 +215,11 @@ const WindowManagerRow* FindWindowManager(const QString& name) {
     return nullptr;
 }
 
+std::optional<QPoint> CloseButtonOf(const QString& name, const QRect& inner, const QMargins& frame, QString* error) {
+    const WindowManagerRow* row = FindWindowManager(name);
+    if (row && row->closeButton) return row->closeButton(inner, frame);
+    if (error) *error = QStringLiteral("no close button known for %1's frame").arg(name);
+    return std::nullopt;
+}
+
 }  // namespace harness

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace harness {
 
@@ -94,5 +95,9 @@ const QList<WindowManagerRow>& WindowManagers();
 QList<WindowManagerRow> DesktopWindowManagers();
 // The row named `name`, or null.
 const WindowManagerRow* FindWindowManager(const QString& name);
+// Where the close button is on the frame of the row `name` around a
+// window's client area `inner` with that frame's `frame`; nullopt, with
+// *error said when given, where the row does not know it.
+std::optional<QPoint> CloseButtonOf(const QString& name, const QRect& inner, const QMargins& frame, QString* error);
 
 }  // namespace harness

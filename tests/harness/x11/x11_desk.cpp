@@ -2,18 +2,15 @@
 #include "harness/x11/x11_desk.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
-#include <cerrno>
 
 #include "harness/builds.h"
 #include "harness/x11/tool_output.h"
+#include "harness/x11/xvfb_server.h"
 #include "harness/x11/xwd_reader.h"
 
 namespace harness {
@@ -26,7 +23,7 @@ X11Desk::X11Desk(DeskChoice choice)
     : Desk(std::move(choice)), windowManager_(choice_.name.section(QLatin1Char('.'), 1, 1)) {}
 
 X11Desk::~X11Desk() {
-    game_.Stop();
+    StopGame();
     wm_.Stop();
     for (const auto& companion : companions_) companion->Stop();
     bus_.Stop();
@@ -60,33 +57,17 @@ QString X11Desk::Owner() const {
 
 bool X11Desk::StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy) {
     StopGame();
-    program_ = copy ? copy->program : BuiltProgram();
-    if (!QFileInfo(program_).isExecutable()) {
-        *error = QStringLiteral("no program at ") + program_;
+    const QString program = copy ? copy->program : BuiltProgram();
+    if (!QFileInfo(program).isExecutable()) {
+        *error = QStringLiteral("no program at ") + program;
         return false;
     }
-    QProcessEnvironment env = ClientEnvironment();
-    for (const QString& pair : extraEnv) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        env.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    return game_.Start(program_, {}, env, error);
+    return LaunchGame(program, {program}, ClientEnvironment(), extraEnv, error);
 }
 
 GameWindows X11Desk::Look() const {
-    GameWindows w;
-    if (GamePid() <= 0) return w;
-    for (quint64 id : VisibleWindowsOf(GamePid())) {
-        std::optional<DeskWindow> info = Describe(id);
-        if (!info || !info->viewable) continue;
-        if (info->isBox())
-            w.boxes << *info;
-        else if (!w.field)
-            w.field = *info;
-        else
-            ++w.others;
-    }
-    return w;
+    if (GamePid() <= 0) return {};
+    return GameWindowsAmong(VisibleWindowsOf(GamePid()), [this](quint64 id) { return Describe(id); });
 }
 
 QString X11Desk::WindowsLeftBehind() const {
@@ -103,15 +84,9 @@ bool X11Desk::Close(const DeskWindow& window, QString* error) {
 
 bool X11Desk::ShootField(const DeskWindow& field, const QList<DeskWindow>& boxes, FieldShot* shot,
                          QString* error) const {
-    QImage before;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QImage screen = Screenshot(error);
-        if (screen.isNull()) return false;
-        QImage now = FieldOf(screen, field);
-        if (now == before) break;
-        before = std::move(now);
-    }
-    shot->field = before;
+    const std::optional<QImage> steady = SteadyField([this](QString* why) { return Screenshot(why); }, field, error);
+    if (!steady) return false;
+    shot->field = *steady;
     shot->window = field;
     const WindowManagerRow* row = FindWindowManager(windowManager_);
     shot->covered = CoveredBy(field, boxes, row ? row->shadow : QMargins());
@@ -130,82 +105,18 @@ bool X11Desk::Start(QString* error) {
     return StartServer(error) && StartBus(error) && StartWindowManager(error);
 }
 
-QString X11Desk::BusAddress() const {
-    return QStringLiteral("unix:path=") + QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
-}
+QString X11Desk::BusAddress() const { return SessionBusAddress(scratch_.path()); }
 
 bool X11Desk::StartBus(QString* error) {
     // The desk's own session bus, ended with it. Without one, Qt has libdbus
     // autolaunch a dbus-launch and dbus-daemon pair for the display that
     // outlives the game and the test.
-    const QString socket = QDir(scratch_.path()).filePath(QStringLiteral("run/bus"));
-    if (!bus_.Start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
-                     QStringLiteral("--address=") + BusAddress()},
-                    ClientEnvironment(), error, QDir(scratch_.path()).filePath(QStringLiteral("dbus-daemon.log"))))
-        return false;
-    if (!WaitFor([&] { return QFileInfo::exists(socket) || !bus_.Running(); }, 20000) || !bus_.Running()) {
-        *error = QStringLiteral("dbus-daemon did not open the bus; its stderr: ") + Text(bus_.Stderr().right(600));
-        return false;
-    }
-    return true;
+    const auto asItIs = [](const QString& program, const QStringList& args) { return QStringList{program} + args; };
+    return StartSessionBus(bus_, asItIs, scratch_.path(), ClientEnvironment(), error);
 }
 
 bool X11Desk::StartServer(QString* error) {
-    // Xvfb picks a free display number itself and writes it to this pipe,
-    // so test programs running side by side never collide.
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        *error = QStringLiteral("pipe: %1").arg(qt_error_string(errno));
-        return false;
-    }
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QStringList args{
-        QStringLiteral("-displayfd"),
-        QString::number(fds[1]),
-        QStringLiteral("-screen"),
-        QStringLiteral("0"),
-        QStringLiteral("%1x%2x%3").arg(choice_.screen.width()).arg(choice_.screen.height()).arg(depth_),
-        QStringLiteral("-dpi"),
-        QStringLiteral("96"),
-        QStringLiteral("-fbdir"),
-        QDir(scratch_.path()).filePath(QStringLiteral("screen")),
-        QStringLiteral("-nocursor"),  // the pointer would show in the shots
-        QStringLiteral("-nolisten"),
-        QStringLiteral("tcp"),
-        QStringLiteral("-noreset")};
-    const bool started = xvfb_.Start(QStringLiteral("Xvfb"), args, env, error,
-                                     QDir(scratch_.path()).filePath(QStringLiteral("Xvfb.log")));
-    ::close(fds[1]);
-    if (!started) {
-        ::close(fds[0]);
-        return false;
-    }
-    QByteArray number;
-    QElapsedTimer clock;
-    clock.start();
-    while (!number.contains('\n') && clock.elapsed() < 20000) {
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 100);
-        if (ready > 0) {
-            char buf[32];
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;  // Xvfb closed the pipe without a number: it failed
-            number.append(buf, int(n));
-        } else if (!xvfb_.Running()) {
-            break;
-        }
-    }
-    ::close(fds[0]);
-    bool ok = false;
-    const int display = number.trimmed().toInt(&ok);
-    if (!ok) {
-        *error = QStringLiteral("Xvfb gave no display number; its stderr: ") + Text(xvfb_.Stderr().right(600));
-        return false;
-    }
-    display_ = QStringLiteral(":%1").arg(display);
-    return true;
+    return StartXvfb(xvfb_, choice_.screen, depth_, scratch_.path(), &display_, error);
 }
 
 bool X11Desk::StartWindowManager(QString* error) {
@@ -326,17 +237,7 @@ ToolResult X11Desk::Run(const QString& tool, const QStringList& args, int timeou
     return RunTool(tool, args, ClientEnvironment(), timeoutMs);
 }
 
-QImage X11Desk::Screenshot(QString* error) const {
-    QFile file(QDir(scratch_.path()).filePath(QStringLiteral("screen/Xvfb_screen0")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("the frame buffer: ") + file.errorString();
-        return {};
-    }
-    QString why;
-    QImage image = ReadXwd(file.readAll(), &why);
-    if (image.isNull() && error) *error = QStringLiteral("the frame buffer: ") + why;
-    return image;
-}
+QImage X11Desk::Screenshot(QString* error) const { return XvfbFrameBuffer(scratch_.path(), error); }
 
 // xdotool's search walks every window on the screen. It says "none" with
 // status 1, and a search that was killed for overrunning its time (on a
@@ -366,52 +267,7 @@ std::optional<DeskWindow> X11Desk::Describe(quint64 id) const {
     const ToolResult props = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex}, 5000);
     if (!props.ok()) return std::nullopt;
 
-    DeskWindow w;
-    w.id = id;
-    const QString g = Text(geo.out);
-    bool ok = true;
-    const int x = XwininfoNumber(g, QStringLiteral("Absolute upper-left X"), &ok);
-    const int y = XwininfoNumber(g, QStringLiteral("Absolute upper-left Y"), &ok);
-    const int width = XwininfoNumber(g, QStringLiteral("Width"), &ok);
-    const int height = XwininfoNumber(g, QStringLiteral("Height"), &ok);
-    if (!ok) return std::nullopt;
-    w.inner = QRect(x, y, width, height);
-    w.viewable = g.contains(QStringLiteral("Map State: IsViewable"));
-
-    const QString p = Text(props.out);
-    w.xprop = p;
-    if (auto name = PropertyText(p, QStringLiteral("WM_NAME"))) w.wmName = Unquoted(*name);
-    if (auto name = PropertyText(p, QStringLiteral("_NET_WM_NAME")))
-        w.title = Unquoted(*name);
-    else
-        w.title = w.wmName;
-    if (auto types = PropertyText(p, QStringLiteral("_NET_WM_WINDOW_TYPE")))
-        for (const QString& t : types->split(QLatin1Char(','))) w.types << t.trimmed();
-    w.transient = PropertyText(p, QStringLiteral("WM_TRANSIENT_FOR")).has_value();
-    if (auto extents = PropertyText(p, QStringLiteral("_NET_FRAME_EXTENTS"))) {
-        const QStringList v = extents->split(QLatin1Char(','));
-        if (v.size() == 4)  // left, right, top, bottom
-            w.frame = QMargins(v[0].trimmed().toInt(), v[2].trimmed().toInt(), v[1].trimmed().toInt(),
-                               v[3].trimmed().toInt());
-    }
-    if (auto hints = PropertyText(p, QStringLiteral("WM_NORMAL_HINTS"))) {
-        w.minSize = SizeHint(*hints, QStringLiteral("minimum size"));
-        w.maxSize = SizeHint(*hints, QStringLiteral("maximum size"));
-    }
-    if (auto actions = PropertyText(p, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")))
-        for (QString a : actions->split(QLatin1Char(',')))
-            w.allowedActions << a.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
-    if (auto states = PropertyText(p, QStringLiteral("_NET_WM_STATE")))
-        for (QString s : states->split(QLatin1Char(','), Qt::SkipEmptyParts))
-            w.states << s.trimmed().remove(QStringLiteral("_NET_WM_STATE_"));
-    if (auto motif = PropertyText(p, QStringLiteral("_MOTIF_WM_HINTS"))) {
-        for (const QString& word : motif->split(QLatin1Char(','))) {
-            bool good = false;
-            const quint32 v = word.trimmed().toUInt(&good, 0);
-            if (good) w.motifHints << v;
-        }
-    }
-    return w;
+    return DescribedWindow(id, Text(geo.out), Text(props.out));
 }
 
 quint64 X11Desk::ActiveWindow() const {

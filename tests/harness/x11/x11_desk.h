@@ -53,17 +53,9 @@ public:
     // The game, with the display's client environment and `extraEnv`; a
     // copy's program runs as it is (its pictures are where it looks).
     bool StartGame(const QStringList& extraEnv, QString* error, const GameCopy* copy = nullptr) override;
-    void StopGame() override { game_.Stop(); }
-    QString GameProgram() const override { return program_; }
-    qint64 GamePid() const override { return game_.Pid(); }
     // The game's viewable top-level windows right now: the field (the one
     // window that is not a message box), if it is up, and any boxes.
     GameWindows Look() const override;
-    bool WaitForExit(int timeoutMs) override { return game_.WaitForExit(timeoutMs); }
-    bool Running() const override { return game_.Running(); }
-    int ExitCode() const override { return game_.ExitCode(); }
-    bool Crashed() const override { return game_.Crashed(); }
-    QByteArray Stderr() override { return game_.Stderr(); }
     QString WindowsLeftBehind() const override;
 
     // The whole screen as a monitor would show it now; null with *error on
@@ -145,8 +137,6 @@ private:
     std::vector<std::unique_ptr<Child>> companions_;  // the window manager's, on the bus
     UnprivilegedUser wmUser_;                         // for a window manager that will not run as root
     QString display_;
-    Child game_{QStringLiteral("tumblewick")};
-    QString program_;
 };
 
 // X desks by window manager row, each started the first time a test asks

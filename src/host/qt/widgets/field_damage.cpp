@@ -9,28 +9,25 @@
 
 namespace host::qt {
 
-FieldDamage::Look FieldDamage::LookOf(const Image& image) {
-    Look look;
-    if (!image.Visible) return look;
-    look.drawn = PaintedBoxOf(image);
+FieldDamage::Look FieldDamage::LookOf(const Image& image, const QRect& box) {
+    Look look{.drawn = box};
+    if (box.isEmpty()) return look;
     look.picture = image.Picture().native.get();
     return look;
 }
 
-FieldDamage::Look FieldDamage::LookOf(const Shape& shape) {
-    Look look;
-    if (!shape.Visible) return look;
-    look.drawn = PaintedBoxOf(shape);
+FieldDamage::Look FieldDamage::LookOf(const Shape& shape, const QRect& box) {
+    Look look{.drawn = box};
+    if (box.isEmpty()) return look;
     look.border = shape.BorderColor;
     look.fill = shape.FillColor;
     look.fillSolid = shape.FillSolid;
     return look;
 }
 
-FieldDamage::Look FieldDamage::LookOf(const Label& label) {
-    Look look;
-    if (!label.Visible) return look;
-    look.drawn = PaintedBoxOf(label);
+FieldDamage::Look FieldDamage::LookOf(const Label& label, const QRect& box) {
+    Look look{.drawn = box};
+    if (box.isEmpty()) return look;
     look.caption = label.Caption;
     look.fore = label.ForeColor;
     look.back = label.BackColor;
@@ -45,8 +42,9 @@ const std::vector<QRect>& FieldDamage::Take(const Form& form) {
         changed_.emplace_back(QPoint(0, 0), InnerSizeOf(form));
         shown_.resize(order.size());
     }
+    PaintedBoxesOf(form, &boxes_);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        Look now = std::visit([](const auto* control) { return LookOf(*control); }, order[i]);
+        Look now = std::visit([&](const auto* control) { return LookOf(*control, boxes_[i]); }, order[i]);
         Look& before = shown_[i];
         if (now == before) continue;
         if (!wholeField) {

@@ -41,11 +41,14 @@ private:
 
         bool operator==(const Look&) const = default;
     };
-    static Look LookOf(const Image& image);
-    static Look LookOf(const Shape& shape);
-    static Look LookOf(const Label& label);
+    // A control's look, drawn at `box` (PaintedBoxesOf's; empty for one
+    // that draws nothing, whose colours and picture then show nowhere).
+    static Look LookOf(const Image& image, const QRect& box);
+    static Look LookOf(const Shape& shape, const QRect& box);
+    static Look LookOf(const Label& label, const QRect& box);
 
-    std::vector<Look> shown_;  // in paint order
+    std::vector<Look> shown_;   // in paint order
+    std::vector<QRect> boxes_;  // each control's painted box now, in paint order
     std::vector<QRect> changed_;
     std::optional<Colour> shownBackColor_;
 };

@@ -85,6 +85,13 @@ QRect PaintedBoxOf(const Label& label) {
     return box.isValid() ? box : QRect();
 }
 
+void PaintedBoxesOf(const Form& form, std::vector<QRect>* boxes) {
+    boxes->clear();
+    for (const Form::Painted& painted : form.PaintOrder())
+        boxes->push_back(std::visit(
+            [](const auto* control) { return control->Visible ? PaintedBoxOf(*control) : QRect(); }, painted));
+}
+
 const QImage& FieldPainter::LabelPixels(const Label& label, QSize size, qreal ratio) {
     const QFont font = LabelFont();
     auto drawn = std::find_if(labels_.begin(), labels_.end(), [&](const DrawnLabel& d) { return d.label == &label; });
@@ -125,10 +132,7 @@ void FieldPainter::PaintAll(QPainter& painter, const Form& form) {
 
 void FieldPainter::PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes) {
     const std::vector<Form::Painted>& order = form.PaintOrder();
-    controlBoxes_.clear();
-    for (const Form::Painted& painted : order)
-        controlBoxes_.push_back(std::visit(
-            [](const auto* control) { return control->Visible ? PaintedBoxOf(*control) : QRect(); }, painted));
+    PaintedBoxesOf(form, &controlBoxes_);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

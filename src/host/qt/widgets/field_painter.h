@@ -26,6 +26,10 @@ namespace host::qt {
 QRect PaintedBoxOf(const Image& image);
 QRect PaintedBoxOf(const Shape& shape);
 QRect PaintedBoxOf(const Label& label);
+// The painted box of every control of `form` in paint order, an empty one
+// for a control hidden, into *boxes (its storage kept from call to call):
+// what the damage compares and the painter cuts, worked out the one way.
+void PaintedBoxesOf(const Form& form, std::vector<QRect>* boxes);
 
 class FieldPainter {
 public:
