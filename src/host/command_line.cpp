@@ -22,6 +22,14 @@ void WriteHelp(const ProgramIdentity& identity, std::ostream& out) {
 
 }  // namespace
 
+bool AsksHelpOrVersion(int argc, const char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "--version") return true;
+    }
+    return false;
+}
+
 std::optional<int> AnswerCommandLine(const ProgramIdentity& identity, int argc, const char* const argv[],
                                      std::ostream& out) {
     // The first of the two that turns up decides, wherever it stands. An

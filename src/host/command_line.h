@@ -11,6 +11,10 @@
 
 namespace host {
 
+// Whether the command line asks one of the two, so a program need make
+// nothing to write the answer on when it does not.
+bool AsksHelpOrVersion(int argc, const char* const argv[]);
+
 // The exit status to end with when the command line was one of those
 // questions (answered on out, in the program's own words), else nothing
 // and the program goes on.

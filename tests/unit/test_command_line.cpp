@@ -43,6 +43,7 @@ private slots:
         const std::optional<int> status =
             host::AnswerCommandLine(tumblewick::Identity(), int(argv.size()), argv.data(), out);
         QCOMPARE(status.has_value(), answered);
+        QCOMPARE(host::AsksHelpOrVersion(int(argv.size()), argv.data()), answered);
         const QString printed = QString::fromStdString(out.str());
         if (!answered) {
             QVERIFY2(printed.isEmpty(), qPrintable(printed));

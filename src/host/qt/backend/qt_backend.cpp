@@ -20,6 +20,7 @@
 #include "host/qt/backend/executable_folder.h"
 #include "host/qt/backend/key_codes.h"
 #include "host/qt/boxes/message_box.h"
+#include "host/qt/boxes/title_room.h"
 #include "host/qt/widgets/geometry.h"
 #include "host/qt/widgets/screen_fit.h"
 
@@ -187,6 +188,12 @@ void QtBackend::OnScreen(FieldWidget& window) {
     // The round's clock runs from now: its first timer can be booked. A
     // handler still running books it when it is done.
     if (!host_->Busy() && !inTick_) BookNextTick();
+    // The fonts a box's title is measured in, loaded while the player
+    // watches the field rather than when the first box is due.
+    if (!titleFontsReady_) {
+        titleFontsReady_ = true;
+        QTimer::singleShot(0, window_, [title = window_->windowTitle()] { PrepareTitleFonts(title); });
+    }
 }
 
 bool QtBackend::WindowDestroyed(WId id) {

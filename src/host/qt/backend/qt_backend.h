@@ -75,6 +75,7 @@ private:
     QPointer<QMessageBox> openBox_;
     BlockedCloseWatch blockedClose_;
     bool saidTooSmall_ = false;  // once a run is enough
+    bool titleFontsReady_ = false;
     DestroyedWindowWatch destroyedWindows_{[this](WId id) { return WindowDestroyed(id); }};
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,33 +21,44 @@ namespace {
 constexpr int kQtFrameButtons = 3 * 18 + 2 * 5 + 8 + 5;
 constexpr int kQtFrameBorders = 2 * 3;
 constexpr int kQtFrameTitlePixels = 14;
-}  // namespace
 
-int WidthForTitleInQtFrame(int titleWidth) { return titleWidth + 2 * kQtFrameButtons - kQtFrameBorders; }
-
-void MakeRoomForTitle(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) return;
+// How wide a box written in `boxFont` must be for a title bar to hold `title`.
+int TitleRoomWidth(const QFont& boxFont, const QString& title) {
     // The window manager's title font is its own; window managers commonly
     // write titles bold in the desktop's sans font, about the size the box
     // writes its text in, so that is the stand-in.
-    QFont titleFont = box.font();
+    QFont titleFont = boxFont;
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
     // Beside the title a bar holds up to five buttons (window menu, shade,
     // minimise, maximise, close), each about a line and a half of that font
     // square.
     const int buttons = 5 * metrics.height() * 3 / 2;
-    int wanted = metrics.horizontalAdvance(box.windowTitle()) + buttons;
+    int wanted = metrics.horizontalAdvance(title) + buttons;
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Where Qt draws the frame itself; a compositor that draws its own
         // gets a box a little wider than it needs.
-        QFont qtTitle = box.font();
+        QFont qtTitle = boxFont;
         qtTitle.setPixelSize(kQtFrameTitlePixels);
-        const int title = std::max(QFontMetrics(qtTitle).horizontalAdvance(box.windowTitle()),
-                                   QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()));
-        wanted = std::max(wanted, WidthForTitleInQtFrame(title));
+        const int qtFrameTitle =
+            std::max(QFontMetrics(qtTitle).horizontalAdvance(title), QFontMetrics(boxFont).horizontalAdvance(title));
+        wanted = std::max(wanted, WidthForTitleInQtFrame(qtFrameTitle));
     }
+    return wanted;
+}
+}  // namespace
+
+int WidthForTitleInQtFrame(int titleWidth) { return titleWidth + 2 * kQtFrameButtons - kQtFrameBorders; }
+
+void PrepareTitleFonts(const QString& title) {
+    // A message box's font, as the desktop's theme gives it to boxes.
+    TitleRoomWidth(QApplication::font("QMessageBox"), title);
+}
+
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int wanted = TitleRoomWidth(box.font(), box.windowTitle());
     const QMargins margins = grid->contentsMargins();
     // Laid over the first row, the spacer widens the box without adding a
     // row to it.

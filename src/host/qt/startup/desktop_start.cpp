@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "host/qt/startup/display_checks.h"
 #include "host/qt/startup/frames_in_the_connection.h"
 #include "host/qt/startup/platform_choice.h"
+#include "host/qt/startup/standard_output.h"
 #include "host/qt/startup/standard_streams.h"
 #include "host/qt/startup/whole_scale.h"
 
@@ -41,7 +41,10 @@ DesktopStart::DesktopStart(const ProgramIdentity& identity)
 std::optional<int> DesktopStart::BeforeTheApplication(int argc, char* argv[]) {
     // First thing, before anything opens a file.
     SecureStandardStreams();
-    if (auto answered = AnswerCommandLine(identity_, argc, argv, std::cout)) return answered;
+    if (AsksHelpOrVersion(argc, argv)) {
+        StandardOutput out;
+        return AnswerCommandLine(identity_, argc, argv, out.Stream());
+    }
     // The name is also the class in WM_CLASS, which the desktop entry names;
     // the desktop file name ties the window to that entry on Wayland.
     QApplication::setApplicationName(QString::fromStdString(identity_.name));

@@ -130,7 +130,7 @@ void FieldPainter::PaintAll(QPainter& painter, const Form& form) {
     PaintBoxes(painter, form, {QRect(QPoint(0, 0), InnerSizeOf(form))});
 }
 
-void FieldPainter::PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes) {
+void FieldPainter::PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes, BoxClip clip) {
     const std::vector<Form::Painted>& order = form.PaintOrder();
     PaintedBoxesOf(form, &controlBoxes_);
 
@@ -142,6 +142,7 @@ void FieldPainter::PaintBoxes(QPainter& painter, const Form& form, const std::ve
     for (const QRect& wanted : boxes) {
         const QRect part = wanted & field;
         if (part.isEmpty()) continue;
+        if (clip == BoxClip::EachBox) painter.setClipRect(part);
         painter.fillRect(part, back);
         for (std::size_t i = 0; i < order.size(); ++i) {
             const QRect& box = controlBoxes_[i];

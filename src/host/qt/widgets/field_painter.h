@@ -6,8 +6,11 @@
 //
 // Every control is a plain rectangle of pixels (a picture, a square or
 // rectangle, a label's box), so a part of the field is drawn by cutting
-// each of them to that part: no painter clip is ever set, and every fill
-// and copy takes Qt's plain rectangle path.
+// each of them to that part, and every fill and copy takes Qt's plain
+// rectangle path. A painter on a window already clips to the whole region
+// being painted, which sends every fill down Qt's slow path for a clip of
+// many rectangles; there each part is clipped to itself, a clip of one
+// rectangle, which keeps the plain path.
 #include <string>
 #include <vector>
 
@@ -36,8 +39,10 @@ public:
     // The whole field.
     void PaintAll(QPainter& painter, const Form& form);
     // Only these boxes of it, each exactly as the whole would be there;
-    // nothing outside them is touched.
-    void PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes);
+    // nothing outside them is touched. A painter that already clips (a
+    // window's, in its paint) is best told to clip each box to itself.
+    enum class BoxClip { None, EachBox };
+    void PaintBoxes(QPainter& painter, const Form& form, const std::vector<QRect>& boxes, BoxClip clip = BoxClip::None);
 
 private:
     // A label's box as last drawn: laying its text out again for every

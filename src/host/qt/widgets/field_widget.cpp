@@ -46,11 +46,7 @@ void FieldWidget::ShowChanges() {
     const std::vector<QRect>& changed = damage_.Take(*form_);
     // Before its first paint there is nothing on the screen to mend: that
     // paint draws the whole field.
-    if (changed.empty() || shown_.isNull()) return;
-    {
-        QPainter painter(&shown_);
-        painter_.PaintBoxes(painter, *form_, changed);
-    }
+    if (changed.empty() || !painted_) return;
     repaint(FieldDamage::RegionOf(changed));
 }
 
@@ -86,23 +82,16 @@ void FieldWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
-    // The first paint, and one at a new size or device pixel ratio, draws
-    // the whole field afresh; every other is a copy of what ShowChanges
-    // brought up to date: the region Qt asks for when the window is exposed
-    // or restored, or the one that changed after a handler.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (shown_.size() != pixels || shown_.devicePixelRatio() != ratio) {
-        shown_ = QImage(pixels, QImage::Format_RGB32);
-        shown_.setDevicePixelRatio(ratio);
-        QPainter whole(&shown_);
-        painter_.PaintAll(whole, *form_);
-        damage_.Take(*form_);  // all of it is current now
+    // The first paint draws the whole field, and all of it is current from
+    // then on; every later one draws what Qt asks for: what changed after a
+    // handler, or all of it at a new size or device pixel ratio. Each
+    // rectangle of the region is drawn clipped to itself (see FieldPainter).
+    if (!painted_) {
+        painted_ = true;
+        damage_.Take(*form_);
     }
-    // Rectangle by rectangle: each copy stays small, where one of the
-    // region's whole bounds would be spread over Qt's thread pool.
-    for (const QRect& part : event->region())
-        painter.drawImage(part, shown_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    parts_.assign(event->region().begin(), event->region().end());
+    painter_.PaintBoxes(painter, *form_, parts_, FieldPainter::BoxClip::EachBox);
 }
 
 void FieldWidget::keyPressEvent(QKeyEvent* event) {

@@ -2,7 +2,9 @@
 #pragma once
 // The field's window: a top-level widget, framed as the design says, that paints the loaded
 // field and hands the player's keys and close requests to whoever listens.
-#include <QImage>
+#include <vector>
+
+#include <QRect>
 #include <QWidget>
 
 #include "host/form.h"
@@ -61,13 +63,12 @@ private:
     const Form* form_;
     FieldEvents* events_;
     FieldDamage damage_;
-    // The field as the screen should show it, at the window's device pixel
-    // ratio. Changes are drawn into it box by box, each control cut to the
-    // box; the window's paints copy from it. Painting the boxes straight
-    // onto the window would clip every fill to the whole changed region,
-    // which costs Qt more than the drawing itself.
-    QImage shown_;
+    // Paints go straight into the window's backing store, which keeps the
+    // field between them: a copy of the field kept here as well would be a
+    // second frame's worth of memory (0.6 MB at scale 1, 9.5 MB at 4).
     FieldPainter painter_;
+    std::vector<QRect> parts_;  // the rectangles of one paint's region
+    bool painted_ = false;
     bool saidOnScreen_ = false;
 };
 
