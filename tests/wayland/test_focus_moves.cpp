@@ -83,11 +83,19 @@ private slots:
                 const ToolResult r =
                     desk_.Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(fieldConId)});
                 QVERIFY2(r.ok(), qPrintable(r.describe()));
-                QVERIFY2(WaitFor([&] { return BoxHasTheFocus(pid, fieldConId); }, 5000),
-                         qPrintable(QStringLiteral("time %1: the box of %2 did not take the keyboard back")
-                                        .arg(i + 1)
-                                        .arg(pid == desk_.GamePid() ? QStringLiteral("the game")
-                                                                    : QStringLiteral("the other copy"))));
+                if (!WaitFor([&] { return BoxHasTheFocus(pid, fieldConId); }, 5000)) {
+                    // What sway showed instead, for the failure to say.
+                    QStringList seen;
+                    for (const View& v : desk_.Views())
+                        seen << QStringLiteral("%1%2").arg(v.describe(),
+                                                           v.focused ? QStringLiteral(" (focused)") : QString());
+                    QFAIL(qPrintable(
+                        QStringLiteral("time %1: the box of %2 did not take the keyboard back; sway "
+                                       "shows: %3")
+                            .arg(i + 1)
+                            .arg(pid == desk_.GamePid() ? QStringLiteral("the game") : QStringLiteral("the other copy"))
+                            .arg(seen.join(QStringLiteral("; ")))));
+                }
             }
         }
         const auto box = WaitForBox(desk_, 10000, &error);
