@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "host/qt/widgets/field_painter.h"
@@ -63,7 +64,11 @@ void FieldWidget::showEvent(QShowEvent* event) {
 }
 
 bool FieldWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) SayIfOnScreen();
+    // Asked once the expose has been handled: the window counts as exposed
+    // only then, and a field Qt painted before it was exposed is not
+    // painted again for it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        QTimer::singleShot(0, this, [this] { SayIfOnScreen(); });
     return QWidget::eventFilter(watched, event);
 }
 
