@@ -80,8 +80,6 @@ void FieldWidget::SayIfOnScreen() {
 }
 
 void FieldWidget::paintEvent(QPaintEvent* event) {
-    // Qt paints a window it has been told is exposed.
-    SayIfOnScreen();
     QPainter painter(this);
     if (!form_) {  // unloaded: the back colour it last had, and nothing on it
         painter.fillRect(rect(), palette().color(QPalette::Window));
